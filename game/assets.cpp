@@ -1,0 +1,61 @@
+// Sprite sheets and sound effects, loaded once while "NOW LOADING..." shows, and the
+// one piece of music at a time.
+#include "game/game.h"
+#include "kit/kit.h"
+
+namespace game {
+
+namespace {
+
+struct SheetSpec {
+    const char* file;
+    int tileCount;
+    int tilesPerRow;
+    int rows;
+    int tileWidth;
+    int tileHeight;
+    int32_t* tiles;
+};
+
+// Loaded in this order.
+const SheetSpec sheets[] = {
+    {"data/missile.png", 3, 3, 1, 2, 16, missileTiles},    // bullets and shots
+    {"data/en_my.png", 10, 5, 2, 32, 16, invaderTiles},    // invaders, ship, cursor
+    {"data/expl2.png", 7, 7, 1, 32, 16, blastTiles},       // explosion frames
+    {"data/life.png", 2, 2, 1, 8, 20, lifeTiles},          // armor pips
+    {"data/bullet.png", 6, 6, 1, 8, 8, itemTiles},         // items
+    {"data/boss3.png", 2, 2, 1, 224, 160, bossTiles},      // the boss
+};
+
+// By SoundIndex.
+const char* const soundFiles[] = {
+    "data/se/tama1.wav",     // SoundShot
+    "data/se/upgrade.wav",   // SoundUpgrade
+    "data/se/hit62.wav",     // SoundHit
+    "data/se/bom25.wav",     // SoundBlast
+    "data/se/bom_last.wav",  // SoundFinalBlast
+    "data/se/clear.mp3",     // SoundClear
+};
+
+}  // namespace
+
+void LoadAssets() {
+    for (const SheetSpec& s : sheets) {
+        LoadTileSheet(s.file, s.tileCount, s.tilesPerRow, s.rows, s.tileWidth, s.tileHeight,
+                      s.tiles);
+    }
+    savedFormationStep = formationStep;
+    for (int i = 0; i < 6; i++) soundHandles[i] = LoadSoundFile(soundFiles[i]);
+    screenState = ScreenNewGame;
+}
+
+void PlaySound(int sound) { PlaySoundHandle(soundHandles[sound], PlayInBackground, 1); }
+
+void PlayBgm() { PlaySoundHandle(bgmHandle, PlayLooped, 1); }
+
+void UnloadBgm() {
+    StopSoundHandle(bgmHandle);
+    DeleteSoundHandle(bgmHandle);
+}
+
+}  // namespace game

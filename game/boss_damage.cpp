@@ -1,0 +1,10 @@
+// Boss damage and the death sequence. (Not written yet.)
+#include "game/game.h"
+#include "kit/kit.h"
+
+namespace game {
+
+void HitBossWithShots() {}
+void ExplodeBoss() {}
+
+}  // namespace game

@@ -1,0 +1,97 @@
+// Every operation of the game, grouped by the file that holds it. All take at most an
+// index or an amount and return nothing but what the game reads back (Overlap).
+#pragma once
+
+#include "game/state.h"
+
+namespace game {
+
+// main_loop.cpp: start-up, the frame loop, screen dispatch.
+int WinMain();
+void SetupWindow();
+void RunState();
+
+// input.cpp
+void ReadInput();
+
+// assets.cpp: sprite sheets, sound effects, music.
+void LoadAssets();
+void PlayBgm();
+void UnloadBgm();
+void PlaySound(int sound);  // a sound effect: in the background, from its start
+
+// title.cpp: new game, title screen, stage set-up.
+void InitTitle();
+void UpdateTitle();
+void InitStage();
+void ResetPlayfield();
+
+// transitions.cpp: fades, READY/GO, stage end, result screen.
+void FadeTitleToGame();
+void UpdateReady();
+void FadeStageEnd();
+void UpdateResultScreen();
+
+// play.cpp: the play frame, pause, death and continues.
+void UpdatePlay();
+void HandlePlayerDeath();
+void TogglePause();
+
+// draw.cpp: the play screen and its heads-up display.
+void DrawGame();
+
+// ship.cpp: the player's ship and its shots.
+void MovePlayer();
+void CycleEquip();
+void FirePlayerShot();
+void MovePlayerShots();
+
+// formation.cpp
+void InitFormation();
+void StepFormation();
+void ResetFormation();
+
+// enemy_fire.cpp
+void UpdateFormationFire();
+void UpdateEnemyFire(int index);
+void SpawnInvaderBullet(int index);
+void MoveInvaderBullets();
+
+// hits.cpp: the one hit test and its uses outside the boss fight.
+bool Overlap(int ax, int ay, int bx, int by, int left, int right, int up, int down);
+void HitInvadersWithShots();
+void HitPlayerWithBullets();
+
+// items.cpp: items, score and extends.
+void CountKillForItem();
+void MoveItems();
+void CollectItems();
+void ApplyItem(int kind);
+void AddScore(int32_t points);
+
+// stages.cpp: the difficulty curve and the music schedule.
+void AdvanceStage();
+
+// boss.cpp: set-up, descent, movement.
+void InitBoss();
+void ResetBoss();
+void LowerBoss();
+void MoveBoss();
+
+// boss_fire.cpp
+void UpdateBossFire();
+void SpawnBossBullet(int mount);
+void MoveBossBullets();
+
+// boss_damage.cpp
+void HitBossWithShots();
+void ExplodeBoss();
+
+// edit.cpp
+void UpdateEditScreen();
+void AdjustEditItem(int delta);
+
+// credits.cpp
+void UpdateCredits();
+
+}  // namespace game

@@ -1,0 +1,43 @@
+// The replay driver's engine: runs the game's own main loop against the recording kit
+// as fast as it can and collects the JSON lines of calls and of state. corvessa-replay
+// is a thin command line over Run(); tests call Run() in-process.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace replay {
+
+struct Options {
+    int frames = 0;          // run this many passes; after the last the window counts as closed
+    std::string input;       // key script text: lines "FRAME KEY..." ('#' starts a comment)
+    std::string trace;       // passes whose kit calls are logged, e.g. "1-4,100,200-210"
+    std::string state;       // passes after which the whole game state is logged
+    std::string root = ".";  // the folder that file names are read under ("data/..." inside)
+    std::string kit = "record";  // "sdl": draw and load through the SDL kit (dummy video, silent)
+    std::vector<std::pair<int, std::string>> shots;  // --shot F:FILE.png, SDL kit only
+};
+
+struct Result {
+    int exitCode = 0;                 // the game's exit code (0, or -1 when the kit failed)
+    std::vector<nlohmann::json> lines;  // every trace and state line, in output order
+    std::string error;                // a bad option or key script; exitCode is then 2
+};
+
+// Runs one launch of the game from its launch state. Safe to call many times in one process.
+Result Run(const Options& options);
+
+// Parses "1-4,100,200-210" into a set of pass numbers; false on a malformed range.
+bool ParseRanges(const std::string& text, std::set<int>& passes);
+
+// ---- Reading a result, for tests -----------------------------------------------------
+
+// The trace lines of one pass (or of every pass when frame < 0), optionally of one call.
+std::vector<nlohmann::json> Calls(const Result& result, int frame, const std::string& call = "");
+// The state object logged after a pass; null json when that pass was not logged.
+nlohmann::json State(const Result& result, int frame);
+
+}  // namespace replay

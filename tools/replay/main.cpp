@@ -1,0 +1,4 @@
+// corvessa-replay: runs the game's main loop against the recording kit (placeholder).
+#include "kit/record/replay.h"
+
+int main() { return 0; }
