@@ -30,3 +30,8 @@ bool ParseRanges(const std::string&, std::set<int>&) { return false; }
 std::vector<nlohmann::json> Calls(const Result&, int, const std::string&) { return {}; }
 nlohmann::json State(const Result&, int) { return {}; }
 }  // namespace replay
+namespace replay {
+void ResetForTest(const std::string&) {}
+std::vector<nlohmann::json> TakeCalls() { return {}; }
+nlohmann::json StateJson() { return {}; }
+}  // namespace replay

@@ -33,6 +33,16 @@ Result Run(const Options& options);
 // Parses "1-4,100,200-210" into a set of pass numbers; false on a malformed range.
 bool ParseRanges(const std::string& text, std::set<int>& passes);
 
+// ---- Calling game operations directly, for unit tests --------------------------------
+
+// Puts the game state and the recording kit back to launch: handles empty, every file found
+// under root exists for the kit's loads, no key held. Kit calls are logged from here on.
+void ResetForTest(const std::string& root = ".");
+// Every kit call logged since ResetForTest or the last TakeCalls, as trace lines (frame 0).
+std::vector<nlohmann::json> TakeCalls();
+// The whole game state as the --state lines give it.
+nlohmann::json StateJson();
+
 // ---- Reading a result, for tests -----------------------------------------------------
 
 // The trace lines of one pass (or of every pass when frame < 0), optionally of one call.
