@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,7 +33,9 @@ inline const std::vector<std::string>& AssetFiles() {
 inline std::string AssetRoot(const std::string& name,
                              const std::vector<std::string>& missing = {}) {
     namespace fs = std::filesystem;
-    fs::path root = fs::temp_directory_path() / ("corvessa-assets-" + name);
+    // One folder per test process: ctest runs tests side by side.
+    fs::path root = fs::temp_directory_path() /
+                    ("corvessa-assets-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
     for (const std::string& file : AssetFiles()) {
