@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "direct_calls.h"
 #include "game/game.h"
-#include "tests/game/direct_calls.h"
 
 namespace {
 

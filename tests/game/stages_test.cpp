@@ -2,17 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "direct_calls.h"
 #include "game/game.h"
 #include "kit/kit.h"
-#include "tests/game/direct_calls.h"
 
 namespace {
 
-using nlohmann::json;
+using replay::Json;
 
 // A new game on stage 1 with its first music loaded (not yet playing).
 class StageTest : public ::testing::Test {
@@ -29,7 +28,7 @@ class StageTest : public ::testing::Test {
     }
 
     // Clears the current stage: the next stage number, then its changes.
-    static std::vector<json> Advance() {
+    static std::vector<Json> Advance() {
         game::stage += 1;
         game::AdvanceStage();
         return replay::TakeCalls();
@@ -85,22 +84,22 @@ TEST_F(StageTest, TheMusicChangesOnItsSevenStages) {
     std::string playing = "data/bgm/bgm1.mp3";
     for (int s = 2; s <= 31; s++) {
         SCOPED_TRACE(testing::Message() << "stage " << s);
-        const std::vector<json> calls = Advance();
+        const std::vector<Json> calls = Advance();
         const auto change = music.find(s);
         if (change == music.end()) {
-            EXPECT_TRUE(calls.empty()) << json(calls).dump();
+            EXPECT_TRUE(calls.empty()) << Json(calls).dump();
             continue;
         }
         // The old piece stopped and freed, the new one loaded and looped from its start.
-        ASSERT_EQ(calls.size(), 4u) << json(calls).dump();
+        ASSERT_EQ(calls.size(), 4u) << Json(calls).dump();
         EXPECT_EQ(calls[0]["call"], "StopSoundHandle");
-        EXPECT_EQ(calls[0]["args"], json::array({playing}));
+        EXPECT_EQ(calls[0]["args"], Json::array({playing}));
         EXPECT_EQ(calls[1]["call"], "DeleteSoundHandle");
-        EXPECT_EQ(calls[1]["args"], json::array({playing}));
+        EXPECT_EQ(calls[1]["args"], Json::array({playing}));
         EXPECT_EQ(calls[2]["call"], "LoadSoundFile");
-        EXPECT_EQ(calls[2]["args"], json::array({change->second}));
+        EXPECT_EQ(calls[2]["args"], Json::array({change->second}));
         EXPECT_EQ(calls[3]["call"], "PlaySoundHandle");
-        EXPECT_EQ(calls[3]["args"], json::array({change->second, PlayLooped, 1}));
+        EXPECT_EQ(calls[3]["args"], Json::array({change->second, PlayLooped, 1}));
         EXPECT_EQ(calls[3]["result"], 0);
         playing = change->second;
     }
@@ -154,13 +153,13 @@ TEST_F(StageTest, AGameStartedAtStage28GetsOnlyTheLaterStagesChanges) {
     EXPECT_EQ(game::rowsRemoved, 4);
     EXPECT_EQ(game::enemyAttack, 3);
     EXPECT_EQ(game::bossStage, 0);
-    const std::vector<json> calls = Advance();  // stage 30: the boss
+    const std::vector<Json> calls = Advance();  // stage 30: the boss
     EXPECT_EQ(game::bossStage, 1);
     EXPECT_EQ(game::bossPhase, game::BossDescending);
     EXPECT_EQ(game::enemyAttack, 200);
     ASSERT_EQ(calls.size(), 4u);
-    EXPECT_EQ(calls[0]["args"], json::array({"data/bgm/bgm1.mp3"}));
-    EXPECT_EQ(calls[2]["args"], json::array({"data/bgm/last.mp3"}));
+    EXPECT_EQ(calls[0]["args"], Json::array({"data/bgm/bgm1.mp3"}));
+    EXPECT_EQ(calls[2]["args"], Json::array({"data/bgm/last.mp3"}));
 }
 
 }  // namespace
