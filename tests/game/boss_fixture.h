@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fixture.h"
+#include "direct_calls.h"
 #include "game/game.h"
 #include "kit/record/replay.h"
 
@@ -23,10 +23,8 @@ inline constexpr MountPlace mountPlaces[7] = {
 class BossStage : public ::testing::Test {
   protected:
     void SetUp() override {
-        replay::ResetForTest(fixture::AssetRoot("boss"));
-        game::LoadAssets();  // sound handles that name their files in the call log
+        direct::ResetWithSounds();
         game::bossStage = 1;
-        replay::TakeCalls();
     }
 
     // The boss as the end of its descent leaves it: at (145, 30), about to fight.
@@ -37,13 +35,7 @@ class BossStage : public ::testing::Test {
 
     // The sound files played since the last call.
     static std::vector<std::string> SoundsPlayed() {
-        std::vector<std::string> played;
-        for (const replay::Json& c : fixture::Only(replay::TakeCalls(), "PlaySoundHandle")) {
-            EXPECT_EQ(c["args"][1], 1) << "in the background";
-            EXPECT_EQ(c["args"][2], 1) << "from its start";
-            played.push_back(c["args"][0].get<std::string>());
-        }
-        return played;
+        return direct::SoundsPlayed(replay::TakeCalls());
     }
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 
 #include "boss_fixture.h"
 #include "game/game.h"
@@ -80,6 +81,9 @@ struct DescentCase {
     int stepFrames;
     int stepPixels;
 };
+void PrintTo(const DescentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Descent : public bossfixture::BossStage, public testing::WithParamInterface<DescentCase> {};
 
@@ -133,6 +137,9 @@ struct SweepCase {
     int leftmost;
     int rightmost;
 };
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Sweep : public bossfixture::BossStage, public testing::WithParamInterface<SweepCase> {};
 
