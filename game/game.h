@@ -18,7 +18,8 @@ void ReadInput();
 void LoadAssets();
 void PlayBgm();
 void UnloadBgm();
-void PlaySound(int sound);  // a sound effect: in the background, from its start
+void PlaySound(int sound);              // a sound effect: in the background, from its start
+void LoadBackground(const char* file);  // a full-screen image, freeing the one it replaces
 
 // title.cpp: new game, title screen, stage set-up.
 void InitTitle();
