@@ -92,7 +92,7 @@ void InitTitle() {
     // Every way into a new game has left bossStage and rowsRemoved at 0: a full grid.
     InitFormation();
     ApplyShipSettings(newGameSettings);
-    // After a lost game the music was only stopped: free it before the first piece.
+    // After a lost game the music was only stopped: free it before loading the first music.
     if (bgmHandle != 0) UnloadBgm();
     bgmHandle = LoadSoundFile("data/bgm/bgm1.mp3");  // starts once the field has faded in
     bossStage = 0;

@@ -54,7 +54,7 @@ void FadeTitleToGame() {
     if (stateTimer >= FullBrightness) {
         screenState = ScreenReady;
         stateTimer = ReadyFrames;
-        // The new game's piece, whichever stage the edit screen chose.
+        // The new game's music, whichever stage the edit screen chose.
         PlayBgm();
     }
 }

@@ -404,7 +404,7 @@ TEST(NewGame, SetsEveryValueAndKeepsTheHighScoreAndExtendThreshold) {
     EXPECT_EQ(s["items"][9]["active"], 0);
 }
 
-TEST(NewGame, FreesTheStoppedMusicOfALostGameBeforeLoadingTheFirstPiece) {
+TEST(NewGame, FreesTheStoppedMusicOfALostGameBeforeLoadingTheFirstMusic) {
     replay::ResetForTest(screens::Root());
     game::LoadAssets();
     game::bgmHandle = LoadSoundFile("data/bgm/bgm4.mp3");
