@@ -419,6 +419,7 @@ TEST_F(DrawBoss, ClearBonusFromArmorAndContinues) {
         SetUp();
         game::score = 100;
         game::hiScore = 0;
+        game::nextExtendScore = 4000000000u;  // no extend to muddle the sum
         game::boss.alive = 0;
         game::bossPhase = game::BossFinalBlast;
         game::boss.dirOrBlast = 8;
