@@ -654,6 +654,34 @@ TEST(StageEnd, BossStageClearedLoadsTheEndingAndLeadsToTheCredits) {
     EXPECT_EQ(game::stateTimer, 9);
 }
 
+// The last ship lost while the beaten boss was dying: the game-over image, then the credits.
+TEST(StageEnd, LostAfterTheBossFellShowsGameOverThenTheCredits) {
+    replay::ResetForTest(screens::Root());
+    game::LoadAssets();
+    game::LoadBackground("data/bg.png");
+    game::stage = 30;
+    game::bossStage = 1;
+    game::bossPhase = game::BossDying;
+    game::continues = -1;
+    game::bossHp = 0;
+    game::screenState = game::ScreenStageEndFadeOut;
+    game::stateTimer = 500;
+    replay::TakeCalls();
+    std::vector<Json> calls;
+    for (int i = 0; i < 100 + 51; i++) {
+        std::vector<Json> pass = DirectPass();
+        calls.insert(calls.end(), pass.begin(), pass.end());
+    }
+    EXPECT_EQ(Args(Only(calls, "LoadPictureFile")), (std::vector<Json>{{"data/gover.jpg"}}));
+    EXPECT_TRUE(Only(calls, "PlaySoundHandle").empty());
+    EXPECT_EQ(game::stage, 30);
+    EXPECT_EQ(game::bossStage, 0);
+    EXPECT_EQ(game::bossPhase, 0);
+    ASSERT_EQ(game::screenState, game::ScreenResult);
+    for (int i = 0; i < 301; i++) DirectPass();
+    EXPECT_EQ(game::screenState, game::ScreenCredits);
+}
+
 TEST(ResultScreen, InputEndsItInItsFirstPassAndABeatenBossLeadsToTheCredits) {
     struct Row {
         int bossHp;
