@@ -700,3 +700,76 @@ TEST(ResultScreen, InputEndsItInItsFirstPassAndABeatenBossLeadsToTheCredits) {
 }
 
 }  // namespace
+
+// ---- A whole game lost without a key pressed after the start ------------------------------
+
+namespace {
+
+std::string Every(int step, int from, int to) {
+    std::string ranges;
+    for (int f = from; f <= to; f += step)
+        ranges += (ranges.empty() ? "" : ",") + std::to_string(f);
+    return ranges;
+}
+
+}  // namespace
+
+// The ship never moves nor fires, so the formation's march and fire cost it every armor
+// point and continue. Needs the formation, its fire and the hit tests in the game.
+TEST(WholeGame, LostWithoutAKeyEndsInGameOverAndTheTitle) {
+    const std::string start = "4 other\n5\n";
+    const int limit = 120000;
+    replay::Result coarse = replay::Run({.frames = limit,
+                                         .input = start,
+                                         .state = Every(250, 250, limit),
+                                         .root = screens::Root()});
+    int after = -1;
+    for (int f = 250; f <= limit && after < 0; f += 250) {
+        if (replay::State(coarse, f)["continues"] == -1) after = f;
+    }
+    if (after < 0) GTEST_SKIP() << "no game lost: the formation and its fire are not in yet";
+
+    // The pass that takes the last continue, then its fade-out, fade-in and result screen.
+    const int from = std::max(1, after - 260), to = after + 500;
+    replay::Result r = replay::Run({.frames = to,
+                                    .input = start,
+                                    .trace = std::to_string(from) + "-" + std::to_string(to),
+                                    .state = std::to_string(from) + "-" + std::to_string(to),
+                                    .root = screens::Root()});
+    int lost = -1;
+    for (int f = from; f <= to && lost < 0; f++) {
+        if (replay::State(r, f)["continues"] == -1) lost = f;
+    }
+    ASSERT_GT(lost, from);
+    Json s = replay::State(r, lost);
+    EXPECT_EQ(s["screenState"], game::ScreenStageEndFadeOut);
+    EXPECT_EQ(s["stateTimer"], 500);
+    EXPECT_EQ(replay::State(r, lost - 1)["screenState"], game::ScreenPlay);
+    EXPECT_EQ(replay::State(r, lost - 1)["playerBlast"], 8);
+    EXPECT_EQ(Args(replay::Calls(r, lost, "StopSoundHandle")),
+              (std::vector<Json>{{"data/bgm/bgm1.mp3"}}));
+
+    for (int k = 0; k < 100; k++) {
+        int pass = lost + 1 + k;
+        EXPECT_EQ(Args(replay::Calls(r, pass, "SetDrawShade")),
+                  (std::vector<Json>{{500 - 5 * k, 500 - 5 * k, 500 - 5 * k}}))
+            << "pass " << pass;
+        EXPECT_TRUE(replay::Calls(r, pass, "PlaySoundHandle").empty()) << "pass " << pass;
+    }
+    EXPECT_EQ(Args(replay::Calls(r, lost + 100, "LoadPictureFile")),
+              (std::vector<Json>{{"data/gover.jpg"}}));
+    for (int k = 0; k < 51; k++) {
+        int pass = lost + 101 + k;
+        EXPECT_EQ(Args(replay::Calls(r, pass, "BlitGraph")),
+                  (std::vector<Json>{Json::parse(R"([0,0,"data/gover.jpg",1])")}));
+    }
+    const int resultFirst = lost + 152;
+    EXPECT_EQ(replay::State(r, resultFirst - 1)["screenState"], game::ScreenResult);
+    for (int pass = resultFirst; pass < resultFirst + 300; pass++) {
+        ASSERT_EQ(replay::State(r, pass)["screenState"], game::ScreenResult) << "pass " << pass;
+    }
+    EXPECT_EQ(replay::State(r, resultFirst + 300)["screenState"], game::ScreenNewGame);
+    EXPECT_EQ(replay::State(r, resultFirst + 300)["enemiesLeft"], 20);
+    EXPECT_EQ(replay::State(r, resultFirst + 301)["screenState"], game::ScreenTitle);
+    EXPECT_EQ(Texts(replay::Calls(r, resultFirst + 302)).at(0)[2], pressAnyKey);
+}
