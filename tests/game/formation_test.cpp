@@ -173,6 +173,17 @@ TEST_F(FormationTest, EdgesByDirection) {
     }
 }
 
+TEST_F(FormationTest, RowsLeftOutMarchAlongUnseen) {
+    // Every record not exploding moves sideways, also the unused rows of a thinned stage.
+    MarchTest::SetUp();
+    game::rowsRemoved = 2;
+    game::InitFormation();
+    game::StepFormation();
+    EXPECT_EQ(invaders[0].x, 82);
+    EXPECT_EQ(invaders[40].x, 7);
+    EXPECT_EQ(invaders[40].alive, 0);
+}
+
 TEST_F(FormationTest, DeadColumnsDoNotTurnTheFormation) {
     // Columns 9 and 10 destroyed in every row: column 8 (from 339) decides, turning only
     // at 451, after sixteen steps.
