@@ -266,10 +266,10 @@ TEST_F(FormationTest, InvasionByArmorLeft) {
         game::StepFormation();
 
         EXPECT_EQ(game::armor, c.armorAfter) << "armor " << c.armorBefore;
-        const std::vector<nlohmann::json> blits = CallsOf("BlitGraph");
+        const std::vector<replay::Json> blits = CallsOf("BlitGraph");
         ASSERT_EQ(blits.size(), c.flashes) << "armor " << c.armorBefore;
-        for (const nlohmann::json& b : blits) {
-            EXPECT_EQ(b["args"], nlohmann::json::parse(R"([301,430,"data/en_my.png#5",1])"));
+        for (const replay::Json& b : blits) {
+            EXPECT_EQ(b["args"], replay::Json::parse(R"([301,430,"data/en_my.png#5",1])"));
         }
         if (c.reset) {
             EXPECT_EQ(invaders[47].x, StartX(3));

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "game/game.h"
 #include "kit/record/replay.h"
+#include "tests/game/fixture.h"
 
 // The game's generator written out again, so that tests can say which draw went where.
 struct RefRand {
@@ -23,31 +22,11 @@ struct RefRand {
     }
 };
 
-// A folder in which every file the game loads exists (the recording kit only needs them
-// to be there).
-inline std::string AssetRoot() {
-    static const std::string root = [] {
-        namespace fs = std::filesystem;
-        const fs::path dir = fs::temp_directory_path() / "corvessa-march-tests";
-        const char* files[] = {
-            "data/missile.png",  "data/en_my.png",    "data/expl2.png",       "data/life.png",
-            "data/bullet.png",   "data/boss3.png",    "data/se/tama1.wav",    "data/se/upgrade.wav",
-            "data/se/hit62.wav", "data/se/bom25.wav", "data/se/bom_last.wav", "data/se/clear.mp3",
-        };
-        for (const char* f : files) {
-            fs::create_directories((dir / f).parent_path());
-            std::ofstream((dir / f).string(), std::ios::app);
-        }
-        return dir.string();
-    }();
-    return root;
-}
-
 class MarchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        replay::ResetForTest(AssetRoot());
-        game::ResetGameStateForLaunch();  // TEMP until the recording kit lands
+        static const std::string root = fixture::AssetRoot("march");
+        replay::ResetForTest(root);
         game::LoadAssets();
         // What a new game and its play-field reset leave, in the first frame of play.
         game::screenState = game::ScreenPlay;
@@ -78,9 +57,9 @@ class MarchTest : public ::testing::Test {
     }
 
     // Kit calls since the last look, of one operation.
-    static std::vector<nlohmann::json> CallsOf(const std::string& name) {
-        std::vector<nlohmann::json> out;
-        for (const nlohmann::json& line : replay::TakeCalls()) {
+    static std::vector<replay::Json> CallsOf(const std::string& name) {
+        std::vector<replay::Json> out;
+        for (const replay::Json& line : replay::TakeCalls()) {
             if (line.value("call", "") == name) out.push_back(line);
         }
         return out;

@@ -130,9 +130,9 @@ TEST_F(ShipTest, ShotLeavesFromTheShipAndRises) {
     EXPECT_EQ(game::fireCooldown, 49);
     EXPECT_EQ(game::randState, ref.state);  // one draw, for dx
 
-    const std::vector<nlohmann::json> sounds = CallsOf("PlaySoundHandle");
+    const std::vector<replay::Json> sounds = CallsOf("PlaySoundHandle");
     ASSERT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(sounds[0]["args"], nlohmann::json::parse(R"(["data/se/tama1.wav",1,1])"));
+    EXPECT_EQ(sounds[0]["args"], replay::Json::parse(R"(["data/se/tama1.wav",1,1])"));
 }
 
 TEST_F(ShipTest, OneSlotFreesWhenTheShotLeavesTheTop) {
