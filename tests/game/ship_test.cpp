@@ -331,7 +331,7 @@ TEST_F(ShipTest, TrapShotDrawComesAfterTheDrawForDx) {
         game::heldKeys = game::KeyZ;
         game::randState = seed;
         RefRand ref{seed};
-        const int dx = ref.Next() % 5;
+        ref.Next();  // slot 0's dx, then rewritten by the trap rule
         const int first = 1 + ref.Next() % 2;
         const int second = 1 + ref.Next() % 2;
 
@@ -341,7 +341,6 @@ TEST_F(ShipTest, TrapShotDrawComesAfterTheDrawForDx) {
         EXPECT_EQ(playerShots[0].pattern, first);
         EXPECT_EQ(playerShots[1].pattern, second);
         EXPECT_EQ(game::randState, ref.state);
-        (void)dx;
     }
 }
 
