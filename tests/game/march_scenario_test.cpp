@@ -22,8 +22,9 @@ class FirstStage : public ::testing::Test {
                               .root = fixture::AssetRoot("march-scenario")});
         for (int pass = 1; pass <= 340; pass++) {
             const Json s = replay::State(result, pass);
+            // The pass that ends READY/GO leaves the state at play; the next one plays.
             if (!s.is_null() && s["screenState"] == 4) {
-                firstPlay = pass;
+                firstPlay = pass + 1;
                 break;
             }
         }
