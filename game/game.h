@@ -53,6 +53,9 @@ void StepFormation();
 void ResetFormation();
 
 // enemy_fire.cpp
+// Leading enemyBullets slots in use: enemyAttack held to 0..200. Every loop over the
+// table stops here, so a value pushed past the table's end never reaches past it.
+int EnemyBulletSlotsInUse();
 void UpdateFormationFire();
 void UpdateEnemyFire(int index);
 void SpawnInvaderBullet(int index);
