@@ -408,9 +408,6 @@ TEST_F(DrawBoss, FinalExplosionThenTheStageEndsOnceWithTheEndingMusic) {
 }
 
 TEST_F(DrawBoss, ClearBonusFromArmorAndContinues) {
-    game::score = 0;
-    game::AddScore(1);
-    if (game::score != 1u) GTEST_SKIP() << "the bonus is added through AddScore, not in yet";
     struct Row {
         int armor, continues;
         uint32_t bonus;

@@ -31,19 +31,6 @@ class PlayFrame : public ::testing::Test {
     }
 };
 
-// The formation's reset (which a continue runs) is written apart from this file; until it
-// is in, the READY that it leads to cannot be seen.
-bool FormationResetSendsToReady() {
-    int8_t state = game::screenState;
-    int32_t timer = game::stateTimer;
-    game::screenState = game::ScreenPlay;
-    game::ResetFormation();
-    bool ready = game::screenState == game::ScreenReady;
-    game::screenState = state;
-    game::stateTimer = timer;
-    return ready;
-}
-
 TEST_F(PlayFrame, EndChecks) {
     struct Row {
         const char* what;
@@ -113,8 +100,6 @@ TEST_F(PlayFrame, ContinueRestoresSpeedAndArmorAndKeepsEverythingElse) {
     EXPECT_EQ(game::itemDropCount, 4);
     EXPECT_EQ(game::running, 1);
     EXPECT_EQ(game::bossHp, 0);
-    if (!FormationResetSendsToReady())
-        GTEST_SKIP() << "READY after a continue: the formation's reset is not in yet";
     EXPECT_EQ(game::screenState, game::ScreenReady);
     EXPECT_EQ(game::stateTimer, 100);
     EXPECT_EQ(game::playerBlast, 10);
@@ -143,8 +128,6 @@ TEST_F(PlayFrame, ClearedAsTheExplosionEndsWithAContinueLeftTakesTheContinue) {
     EXPECT_EQ(game::continues, 0);
     EXPECT_EQ(game::armor, 3);
     EXPECT_EQ(game::enemiesLeft, 0);
-    if (!FormationResetSendsToReady())
-        GTEST_SKIP() << "READY after a continue: the formation's reset is not in yet";
     EXPECT_EQ(game::screenState, game::ScreenReady);
 }
 

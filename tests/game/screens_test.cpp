@@ -715,7 +715,7 @@ std::string Every(int step, int from, int to) {
 }  // namespace
 
 // The ship never moves nor fires, so the formation's march and fire cost it every armor
-// point and continue. Needs the formation, its fire and the hit tests in the game.
+// point and continue.
 TEST(WholeGame, LostWithoutAKeyEndsInGameOverAndTheTitle) {
     const std::string start = "4 other\n5\n";
     const int limit = 120000;
@@ -727,7 +727,7 @@ TEST(WholeGame, LostWithoutAKeyEndsInGameOverAndTheTitle) {
     for (int f = 250; f <= limit && after < 0; f += 250) {
         if (replay::State(coarse, f)["continues"] == -1) after = f;
     }
-    if (after < 0) GTEST_SKIP() << "no game lost: the formation and its fire are not in yet";
+    ASSERT_GT(after, 0) << "no game lost in " << limit << " passes";
 
     // The pass that takes the last continue, then its fade-out, fade-in and result screen.
     const int from = std::max(1, after - 260), to = after + 500;
