@@ -1,7 +1,5 @@
 // The boss's gun mounts and their bullets. The mounts run the invaders' burst timer; each
 // mount type gives its bullets their own movement.
-#include <algorithm>
-
 #include "game/game.h"
 #include "kit/kit.h"
 
@@ -14,10 +12,6 @@ constexpr int32_t DriftRightBound = 475;  // a drifting bullet turns left here o
 constexpr int32_t DriftLeftBound = 35;    // and right here or beyond
 constexpr int32_t AimOffset = 95;         // the type-6 mount aims by this point of the boss
 
-int BulletSlotsInUse() {
-    return std::clamp(enemyAttack, 0, EnemyBulletSlots);
-}
-
 }  // namespace
 
 void UpdateBossFire() {
@@ -27,7 +21,7 @@ void UpdateBossFire() {
 }
 
 void SpawnBossBullet(int mount) {
-    const int slots = BulletSlotsInUse();
+    const int slots = EnemyBulletSlotsInUse();
     int slot = 0;
     while (slot < slots && enemyBullets[slot].active != 0) slot++;
     if (slot >= slots) return;  // the shot is lost; the type-3 cycle stays where it was
@@ -62,7 +56,7 @@ void SpawnBossBullet(int mount) {
 }
 
 void MoveBossBullets() {
-    const int slots = BulletSlotsInUse();
+    const int slots = EnemyBulletSlotsInUse();
     for (int i = 0; i < slots; i++) {
         Projectile& b = enemyBullets[i];
         if (b.active == 0) continue;

@@ -1,7 +1,9 @@
 // The boss's bullets: what each gun-mount type fires and how the patterns move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <vector>
 
 #include "boss_fixture.h"
 #include "game/game.h"
@@ -244,6 +246,62 @@ TEST_F(BossBullets, SlowBulletFallsOnePixelAFrame) {
     }
     MoveBossBullets();
     EXPECT_EQ(enemyBullets[0].active, 0) << "y 445";
+}
+
+// The gun mounts' fire timetable, from the first frame of the fight.
+class FireTimetable : public BossBullets {
+  protected:
+    // The fight frames (from 1) in which each mount fired, up to the given frame, with the
+    // generator's state at the start of each frame.
+    void Run(int frames) {
+        for (int frame = 1; frame <= frames; frame++) {
+            stateAt.push_back(randState);
+            int32_t before[7];
+            for (int i = 0; i < 7; i++) before[i] = invaders[i].burstLeft;
+            MoveBoss();
+            UpdateBossFire();
+            MoveBossBullets();
+            for (int i = 0; i < 7; i++) {
+                if (invaders[i].burstLeft == before[i] - 1) shots[i].push_back(frame);
+            }
+        }
+    }
+    std::vector<int> shots[7];
+    std::vector<uint32_t> stateAt;  // stateAt[f - 1]: before frame f
+};
+
+TEST_F(FireTimetable, EachMountTypeKeepsItsRhythm) {
+    Run(700);
+    // Type 3: from frame 11 one every 10, 50 to a burst, the next 2 frames after the 50th.
+    std::vector<int> wing;
+    for (int k = 0; k < 50; k++) wing.push_back(11 + 10 * k);  // ... 501
+    for (int k = 0; k < 20; k++) wing.push_back(503 + 10 * k);
+    wing.resize(std::count_if(wing.begin(), wing.end(), [](int f) { return f <= 700; }));
+    EXPECT_EQ(shots[0], wing);
+    EXPECT_EQ(shots[1], wing);
+    // Type 4: from frame 31 one every 30.
+    std::vector<int> lower;
+    for (int f = 31; f <= 700; f += 30) lower.push_back(f);
+    EXPECT_EQ(shots[2], lower);
+    EXPECT_EQ(shots[3], lower);
+    // Type 6: frames 2 to 9, then 2 + r after the 8th, r drawn in frame 10 (after the eight
+    // draws of its bullets' steps, nothing else drawing before it).
+    {
+        uint32_t s = stateAt[10 - 1];
+        const int r = direct::NextDraw(s) % 200;
+        ASSERT_GE(shots[5].size(), 9u);
+        for (int k = 0; k < 8; k++) EXPECT_EQ(shots[5][k], 2 + k);
+        EXPECT_EQ(shots[5][8], 9 + 2 + r);
+    }
+    // Type 5: frames 2 to 101, then 2 + r after the 100th; mount 4 draws first in frame 102.
+    {
+        uint32_t s = stateAt[102 - 1];
+        const int r = direct::NextDraw(s) % 500;
+        ASSERT_GE(shots[4].size(), 101u) << "r is below 500, so it comes by frame 602";
+        for (int k = 0; k < 100; k++) EXPECT_EQ(shots[4][k], 2 + k);
+        EXPECT_EQ(shots[4][100], 101 + 2 + r);
+        for (int k = 0; k < 100; k++) EXPECT_EQ(shots[6][k], 2 + k);
+    }
 }
 
 }  // namespace
