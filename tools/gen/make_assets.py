@@ -115,10 +115,17 @@ def make_sounds(out, seed):
 
 def make_music(out, seed, names=MUSIC):
     bgm = os.path.join(out, 'data', 'bgm')
+    lengths = []
     for name in names:
         samples, n = music.render(name)
         save_mp3(os.path.join(bgm, name + '.mp3'), samples, LAME_MUSIC)
+        lengths.append('data/bgm/%s.mp3 %d\n' % (name, n))
         print('  %s.mp3: %d samples (%.2f s)' % (name, n, n / synth.SR))
+    # Each loop's length in samples, as written: a decoder that trims the encoder's delay
+    # and padding gives back exactly this many (tests/kit/data_test.cpp checks it).
+    with open(os.path.join(out, 'tools', 'gen', 'loops.txt'), 'w') as f:
+        f.write('# file, loop length in samples at 44100 Hz (written by make_assets.py)\n')
+        f.writelines(lengths)
 
 
 def main():
@@ -129,7 +136,7 @@ def main():
     args = ap.parse_args()
     if shutil.which('lame') is None:
         sys.exit('make_assets: lame is missing (tools/setup.sh installs it)')
-    for sub in ('data', 'data/se', 'data/bgm', 'kit/sdl'):
+    for sub in ('data', 'data/se', 'data/bgm', 'kit/sdl', 'tools/gen'):
         os.makedirs(os.path.join(args.out, sub), exist_ok=True)
     steps = [('images', make_images), ('icon', make_icon), ('sounds', make_sounds),
              ('music', make_music)]
