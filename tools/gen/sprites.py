@@ -317,9 +317,18 @@ def boss_art():
     put(stripe, c['plate_light'])
     # Main dome.
     dome = ((AX / 34.0) ** 2 + ((Y - 28) / 22.0) ** 2) < 1
-    put(dome, c['hull'])
-    put(dome & (((AX / 30.0) ** 2 + ((Y - 24) / 17.0) ** 2) < 1), c['hull_light'])
+    put(dome, c['hull_dark'])
+    put(dome & (((AX / 31.0) ** 2 + ((Y - 25) / 18.0) ** 2) < 1), c['hull'])
+    # A sheen across the upper dome, lit from above and left.
+    sheen = ((((X + 0.5 - 50) / 26.0) ** 2 + ((Y - 14) / 8.0) ** 2) < 1) & dome
+    put(sheen, c['hull_light'])
     put(dome & (Y > 38), c['hull_dark'])
+    # Armour plates riveted to the dome's flanks.
+    plates = dome & (AX > 21) & (AX < 30) & (Y > 16) & (Y < 30)
+    put(plates, c['plate_dark'])
+    put(plates & (Y < 18), c['plate'])
+    for ry in (20, 26):
+        put((np.abs(AX - 25.5) < 0.6) & (Y == ry), c['plate_light'])
     # Crown horns.
     horn = (Y >= 2) & (Y < 12) & (np.abs(AX - 15 + (Y - 2) * 0.4) < (Y - 1) * 0.28)
     put(horn, c['plate'])
