@@ -1,6 +1,6 @@
 // The game's data files: every one present, of the size the game cuts it to, decodable by
-// the kit's own loaders, drawn so that the game's texts read over it, and every piece of
-// music a loop that comes back round without a gap or a click.
+// the kit's own loaders, drawn so that the game's texts read over it, and every tune a
+// loop that comes back round without a gap or a click.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -272,7 +272,7 @@ std::map<std::string, size_t> LoopLengths() {
     return lengths;
 }
 
-// A looped piece replays its last sample followed by its first. Decoded, it must be
+// A looped tune replays its last sample followed by its first. Decoded, it must be
 // exactly as long as it was written: the decoder trims the encoder's delay and padding. A gap
 // (encoder delay or padding left in) shows as silence at an end; a click as a step between the last
 // and the first sample far larger than the steps the music itself takes.

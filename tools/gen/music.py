@@ -1,4 +1,4 @@
-"""The game's music: nine looping chiptune pieces written as chord progressions, motifs
+"""The game's music: nine looping chiptune tunes written as chord progressions, motifs
 sequenced over the chords, bass and drum patterns, rendered with synth.py."""
 import numpy as np
 
@@ -39,7 +39,7 @@ DRUMS = {
 }
 FILL = "....x...x.x.xxxx"
 
-PIECES = {
+TUNES = {
     # Stages 1 to 5: the launch, heroic and driving.
     'bgm1': dict(
         bpm=144, key='E', scale='minor', lead_duty=0.25, echo=0.28,
@@ -159,15 +159,15 @@ PIECES = {
 
 
 class Song:
-    def __init__(self, spec):
-        self.spec = spec
-        self.sps = int(round(SR * 60.0 / spec['bpm'] / 4))  # samples per sixteenth
-        bars = sum(len(s['chords'].split()) for s in spec['sections'])
+    def __init__(self, tune):
+        self.tune = tune
+        self.sps = int(round(SR * 60.0 / tune['bpm'] / 4))  # samples per sixteenth
+        bars = sum(len(s['chords'].split()) for s in tune['sections'])
         self.steps = bars * 16
         self.n = self.sps * self.steps
-        pc = NOTE_NAMES[spec['key']]
+        pc = NOTE_NAMES[tune['key']]
         self.tonic = 60 + pc if pc <= 6 else 48 + pc
-        self.scale = SCALES[spec['scale']]
+        self.scale = SCALES[tune['scale']]
         self.parts = {name: Loop(self.n) for name in ('lead', 'harm', 'bass', 'drums')}
 
     # Degrees count scale steps from the tonic; a raised bar sharpens the seventh.
@@ -206,7 +206,7 @@ def render_lead(song, lane, events, duty, gain, pan, vibrato=0.18, shift=0):
 
 
 def melody_events(song, section, bar0):
-    spec = song.spec
+    tune = song.tune
     chords = section['chords'].split()
     plan = section['melody'].split()
     events, step = [], bar0 * 16
@@ -216,7 +216,7 @@ def melody_events(song, section, bar0):
         if root > 3:
             root -= 7  # keep the line near the tonic
         s = step + bar * 16
-        for tok in spec['motifs'][motif].split():
+        for tok in tune['motifs'][motif].split():
             deg, length = tok.split(':')
             length = int(length)
             if deg != 'r':
@@ -349,14 +349,14 @@ def render_drums(song, section, bar0, last_section_bar):
 
 
 def render(name):
-    """Renders one piece; returns (stereo float samples, loop length in samples)."""
-    spec = PIECES[name]
-    song = Song(spec)
+    """Renders one tune; returns (stereo float samples, loop length in samples)."""
+    tune = TUNES[name]
+    song = Song(tune)
     bar0 = 0
-    for section in spec['sections']:
+    for section in tune['sections']:
         bars = len(section['chords'].split())
         events = melody_events(song, section, bar0)
-        render_lead(song, 'lead', events, spec['lead_duty'], gain=0.24, pan=-0.15)
+        render_lead(song, 'lead', events, tune['lead_duty'], gain=0.24, pan=-0.15)
         if section.get('third'):
             # A second voice a diatonic third under the tune.
             lower = []
@@ -369,7 +369,7 @@ def render(name):
         render_harm(song, section, bar0)
         render_drums(song, section, bar0, bar0 + bars - 1)
         bar0 += bars
-    lead = synth.circular_echo(song.parts['lead'].buf, int(song.sps * 3), 0.4, spec['echo'])
+    lead = synth.circular_echo(song.parts['lead'].buf, int(song.sps * 3), 0.4, tune['echo'])
     harm = synth.circular_echo(song.parts['harm'].buf, int(song.sps * 2), 0.3, 0.2)
     mix = lead + harm + song.parts['bass'].buf + song.parts['drums'].buf
     mix = synth.circular_filter(mix, highpass=28.0, lowpass=15000.0)

@@ -283,7 +283,7 @@ def item(letter, fill, ink):
 
 
 def item_sheet():
-    return np.concatenate([item(*spec) for spec in ITEMS], axis=1)
+    return np.concatenate([item(*row) for row in ITEMS], axis=1)
 
 
 # ---- The boss (boss3.png: 2 tiles of 224 x 160) ----

@@ -137,7 +137,7 @@ def circular_echo(buf, delay, feedback, wet, cross=True):
 def circular_filter(buf, highpass=30.0, lowpass=None):
     """Zero-phase filtering in the frequency domain; the loop is treated as periodic."""
     n = buf.shape[1]
-    spec = np.fft.rfft(buf, axis=1)
+    freq_bins = np.fft.rfft(buf, axis=1)
     f = np.fft.rfftfreq(n, 1.0 / SR)
     gain = np.ones_like(f)
     if highpass:
@@ -145,7 +145,7 @@ def circular_filter(buf, highpass=30.0, lowpass=None):
         gain[0] = 0.0
     if lowpass:
         gain *= 1.0 / np.sqrt(1.0 + (f / lowpass) ** 4)
-    return np.fft.irfft(spec * gain, n=n, axis=1)
+    return np.fft.irfft(freq_bins * gain, n=n, axis=1)
 
 
 def master(buf, peak=0.89):
