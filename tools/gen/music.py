@@ -221,7 +221,7 @@ def melody_events(song, section, bar0):
             length = int(length)
             if deg != 'r':
                 note = song.pitch(root + int(deg), raised, octave=1)
-                while note > 88:
+                while note > 91:
                     note -= 12
                 events.append((s, length, note))
             s += length
