@@ -147,6 +147,7 @@ TEST_P(BossDescentScenario, ComesDownThenReadyWithTheShipAndShotsReset) {
         }
     }
     EXPECT_EQ(frame, GetParam().lastFrame);
+    EXPECT_EQ(bossHp, 20000) << "the shots passed the descending boss";
     EXPECT_EQ(drawn[0]["args"], Json({145, 30, "data/boss3.png#0", 0})) << "shown at 30";
     ExpectBossBack("end of the descent");
     EXPECT_EQ(playerY, 430.0);
@@ -219,9 +220,13 @@ TEST_F(BossScenario, DeathSequenceThenTheEnding) {
     RunToFight();
     for (int pass = 0; pass < 5; pass++) Pass();
     bossHp = 1;
+    // A bullet about to land on the ship in the frame of the death.
+    enemyBullets[150] = Projectile{static_cast<int32_t>(playerX) + 10, 420, 1, 4, 1, 0, 0};
+    const int32_t armorAtDeath = armor;
     ShotLands();
     ASSERT_EQ(bossPhase, BossDying);
     EXPECT_EQ(ActiveBullets(), 0);
+    EXPECT_EQ(armor, armorAtDeath) << "the bullets vanish before the ship is tested";
     const int32_t x = boss.x, y = boss.y;
 
     int frame = 0;  // running play frames since the death
