@@ -25,16 +25,16 @@ const GunMount gunMounts[7] = {
 };
 
 constexpr int32_t BossStartX = 145;
-constexpr int32_t BossFightY = 30;      // where the fight is fought and the descent ends
-constexpr int32_t BossAboveY = -160;    // the whole picture above the screen
-constexpr int32_t ReadyFrames = 100;    // frames of the READY/GO count-down
-constexpr int32_t DescentWait = 200;    // frames before the descent's first step
-constexpr int32_t DescentStepWait = 6;  // frames per 1-pixel step of the descent
-constexpr int32_t HerculeStepWait = 1;  // frames per 3-pixel step in HERCULE mode
-constexpr int32_t SweepRightBound = 241;
-constexpr int32_t SweepLeftBound = 35;
-constexpr int32_t BobTopBound = 15;
-constexpr int32_t BobBottomBound = 60;
+constexpr int32_t BossFightY = 30;        // where the fight is fought and the descent ends
+constexpr int32_t BossAboveY = -160;      // the whole picture above the screen
+constexpr int32_t ReadyFrames = 100;      // frames of the READY/GO count-down
+constexpr int32_t DescentWait = 200;      // frames before the descent's first step
+constexpr int32_t DescentStepWait = 6;    // frames per 1-pixel step of the descent
+constexpr int32_t HerculeStepWait = 1;    // frames per 3-pixel step in HERCULE mode
+constexpr int32_t SweepRightBound = 241;  // moving right, it turns once past this
+constexpr int32_t SweepLeftBound = 35;    // moving left, once at or before this
+constexpr int32_t BobTopBound = 15;       // rising, it turns at or above this
+constexpr int32_t BobBottomBound = 60;    // sinking, at or below this
 
 }  // namespace
 
