@@ -6,6 +6,8 @@ namespace game {
 
 void HitInvadersWithShots() {}
 void HitPlayerWithBullets() {}
-bool Overlap(int, int, int, int, int, int, int, int) { return false; }
+bool Overlap(int, int, int, int, int, int, int, int) {
+    return false;
+}
 
 }  // namespace game

@@ -15,6 +15,7 @@ int PresentBackScreen() { return -1; }
 int MakeColorCode(int, int, int) { return -1; }
 int LoadPictureFile(const char*) { return -1; }
 int LoadTileSheet(const char*, int, int, int, int, int, int*) { return -1; }
+int DeleteGraph(int) { return -1; }
 int BlitGraph(int, int, int, int) { return -1; }
 int BlitGraphStretched(int, int, int, int, int, int) { return -1; }
 int DrawFontText(int, int, const char*, int, int) { return -1; }
