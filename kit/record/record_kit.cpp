@@ -64,6 +64,11 @@ void Log(const char* call, json args, json result) {
 
 void HoldKeysForFrame() {
     uint32_t held = 0;
+    if (kit.player && kit.frame > 0) {
+        for (const std::string& name : kit.player(kit.frame)) held |= KeyBit(name);
+        kit.held = held;
+        return;
+    }
     for (const ScriptLine& line : kit.script) {
         if (line.frame > kit.frame) break;
         held = line.keys;
@@ -79,6 +84,13 @@ void BeginPass(int frame) {
 }
 
 }  // namespace
+
+uint32_t KeyBit(const std::string& name) {
+    for (const KeyName& k : keyNames) {
+        if (name == k.name) return k.bit;
+    }
+    return 0;
+}
 
 json GraphName(int graph) {
     const Handle* h = Find(graph, false);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -35,6 +36,7 @@ struct Kit {
     std::set<int> stateFrames;
     std::vector<std::pair<int, std::string>> shots;
     std::vector<ScriptLine> script;
+    std::function<std::vector<std::string>(int pass)> player;
     uint32_t held = 0;
     std::vector<Handle> handles;  // handle n is handles[n - 1]
     std::vector<nlohmann::ordered_json> out;
@@ -44,6 +46,8 @@ extern Kit kit;
 
 void Reset();
 void StartRun();
+// The key bit of a script key name, or 0 for a name that is no key.
+uint32_t KeyBit(const std::string& name);
 bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
 nlohmann::ordered_json GraphName(int graph);
 nlohmann::ordered_json SoundName(int sound);

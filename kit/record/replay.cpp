@@ -190,6 +190,7 @@ Result Run(const Options& options) {
     kit.root = options.root;
     kit.useSdl = options.kit == "sdl";
     kit.shots = options.shots;
+    kit.player = options.player;
     if (kit.useSdl) setenv("SDL_VIDEODRIVER", "dummy", 1);
 
     game::ResetGameStateForLaunch();

@@ -3,6 +3,7 @@
 // is a thin command line over Run(); tests call Run() in-process.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -21,6 +22,9 @@ struct Options {
     std::string root = ".";      // the folder that file names are read under ("data/..." inside)
     std::string kit = "record";  // "sdl": draw and load through the SDL kit (dummy video, silent)
     std::vector<std::pair<int, std::string>> shots;  // --shot F:FILE.png, SDL kit only
+    // When set, asked at the start of every pass for the keys to hold in it (key names as
+    // in a script), in place of the script: lets a player program look at the game first.
+    std::function<std::vector<std::string>(int pass)> player;
 };
 
 struct Result {
