@@ -62,4 +62,11 @@ void UnloadBgm() {
     DeleteSoundHandle(bgmHandle);
 }
 
+// Each screen loads its image anew when it is entered; the one it replaces is freed so
+// that a long run of games does not grow.
+void LoadBackground(const char* file) {
+    DeleteGraph(backgroundImage);
+    backgroundImage = LoadPictureFile(file);
+}
+
 }  // namespace game
