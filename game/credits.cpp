@@ -96,8 +96,7 @@ void UpdateCredits() {
             gameLevel = gameLevel + 1;
             if (gameLevel > CreditsPages - 1) {
                 bossPhase = 1;
-                // TODO(merge): LoadBackground
-                backgroundImage = LoadPictureFile("data/end2.jpg");
+                LoadBackground("data/end2.jpg");
             }
         }
         stateTimer = 1;
