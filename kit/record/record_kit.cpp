@@ -240,6 +240,7 @@ int EraseDrawScreen() {
 int PresentBackScreen() {
     int r = kit.sdlStarted ? sdlkit::PresentBackScreen() : 0;
     rk::Log("PresentBackScreen", json::array(), r);
+    if (kit.afterPass) kit.afterPass(kit.frame);
     if (kit.stateFrames.count(kit.frame) != 0) {
         kit.out.push_back(json{{"frame", kit.frame}, {"state", replay::StateJson()}});
     }

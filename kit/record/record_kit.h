@@ -37,6 +37,7 @@ struct Kit {
     std::vector<std::pair<int, std::string>> shots;
     std::vector<ScriptLine> script;
     std::function<std::vector<std::string>(int pass)> player;
+    std::function<void(int pass)> afterPass;
     uint32_t held = 0;
     std::vector<Handle> handles;  // handle n is handles[n - 1]
     std::vector<nlohmann::ordered_json> out;

@@ -191,6 +191,7 @@ Result Run(const Options& options) {
     kit.useSdl = options.kit == "sdl";
     kit.shots = options.shots;
     kit.player = options.player;
+    kit.afterPass = options.afterPass;
     if (kit.useSdl) setenv("SDL_VIDEODRIVER", "dummy", 1);
 
     game::ResetGameStateForLaunch();

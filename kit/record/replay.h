@@ -25,6 +25,8 @@ struct Options {
     // When set, asked at the start of every pass for the keys to hold in it (key names as
     // in a script), in place of the script: lets a player program look at the game first.
     std::function<std::vector<std::string>(int pass)> player;
+    // When set, called after every pass (as its frame is presented), to watch the game.
+    std::function<void(int pass)> afterPass;
 };
 
 struct Result {
