@@ -21,6 +21,14 @@
 
 namespace kittest {
 
+// The dummy drivers: real pixels and a real mixer, no window and no loudspeaker. (Set here
+// too, since the test properties carry only the first of the two variables.)
+inline const bool kDummyDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
 inline constexpr uint32_t kBlack = 0xFF000000u;
 inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
@@ -91,32 +99,52 @@ inline std::vector<int16_t> Tone(double seconds) {
     return samples;
 }
 
-class KitTest : public ::testing::Test {
+// A private, empty working directory for each test (the kit writes "AppLog.txt" there).
+class InTempDir : public ::testing::Test {
   protected:
-    virtual sdlkit::Options KitOptions() {
-        sdlkit::Options options;
-        options.pacing = false;
-        options.sound = false;
-        options.singleInstance = false;
-        return options;
-    }
-
     void SetUp() override {
         previous_ = std::filesystem::current_path();
         char pattern[] = "/tmp/corvessa-kit-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         std::filesystem::current_path(dir_);
-        sdlkit::SetOptions(KitOptions());
-        ASSERT_EQ(sdlkit::InitializeKit(), 0);
-        ASSERT_EQ(sdlkit::SelectDrawScreen(BackScreen), 0);
     }
 
     void TearDown() override {
         sdlkit::ShutdownKit();
-        sdlkit::SetDrawShade(255, 255, 255);
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(dir_);
+    }
+
+    std::string Log() {
+        std::ifstream in("AppLog.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path dir_;
+    std::filesystem::path previous_;
+};
+
+inline sdlkit::Options QuietOptions() {
+    sdlkit::Options options;
+    options.pacing = false;
+    options.sound = false;
+    options.singleInstance = false;
+    return options;
+}
+
+// The kit started, drawing to the back screen.
+class KitTest : public InTempDir {
+  protected:
+    virtual sdlkit::Options KitOptions() { return QuietOptions(); }
+
+    void SetUp() override {
+        InTempDir::SetUp();
+        sdlkit::SetOptions(KitOptions());
+        ASSERT_EQ(sdlkit::InitializeKit(), 0);
+        ASSERT_EQ(sdlkit::SelectDrawScreen(BackScreen), 0);
     }
 
     std::vector<uint32_t> Screen() {
@@ -127,21 +155,11 @@ class KitTest : public ::testing::Test {
 
     uint32_t Pixel(int x, int y) { return Screen()[static_cast<size_t>(y * 640 + x)]; }
 
-    std::string Log() {
-        std::ifstream in("AppLog.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // A picture of one colour as a graph, for filling parts of the screen.
     int SolidGraph(const std::string& name, int w, int h, uint32_t color) {
         WriteSolid(name, w, h, color);
         return sdlkit::LoadPictureFile(name.c_str());
     }
-
-    std::filesystem::path dir_;
-    std::filesystem::path previous_;
 };
 
 }  // namespace kittest
