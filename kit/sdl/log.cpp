@@ -18,7 +18,11 @@ std::chrono::steady_clock::time_point logStart;
 
 void OpenLog(bool empty) {
     if (logFile != nullptr) return;
-    logFile = std::fopen("AppLog.txt", empty ? "w" : "a");
+    // Appended to even by this copy: a second copy that is turned away adds its line.
+    if (empty) {
+        if (FILE* emptied = std::fopen("AppLog.txt", "w")) std::fclose(emptied);
+    }
+    logFile = std::fopen("AppLog.txt", "a");
     logStart = std::chrono::steady_clock::now();
 }
 

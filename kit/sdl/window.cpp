@@ -215,6 +215,8 @@ int InitializeKit() {
 
     // The software renderer modulates colours exactly: c * m / 255, rounded down.
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Its pictures go straight to the window (X shared memory), not through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         detail::Log("no video: %s", SDL_GetError());
         detail::CloseLog();
@@ -290,7 +292,10 @@ int PumpWindowMessages() {
     while (!kit.closed && SDL_PollEvent(&event)) HandleEvent(event);
     if (kit.lostFocus && !kit.closed) {
         // Inactive: no frames run until the window has the focus again or is closed.
-        while (kit.lostFocus && !kit.closed && SDL_WaitEvent(&event)) HandleEvent(event);
+        // Woken now and then as well: SDL may hold back a focus change for a moment.
+        while (kit.lostFocus && !kit.closed) {
+            if (SDL_WaitEventTimeout(&event, 100) != 0) HandleEvent(event);
+        }
         detail::RestartFrameClock();
     }
     return kit.closed ? -1 : 0;
