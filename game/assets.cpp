@@ -19,12 +19,12 @@ struct SheetSpec {
 
 // Loaded in this order.
 const SheetSpec sheets[] = {
-    {"data/missile.png", 3, 3, 1, 2, 16, missileTiles},    // bullets and shots
-    {"data/en_my.png", 10, 5, 2, 32, 16, invaderTiles},    // invaders, ship, cursor
-    {"data/expl2.png", 7, 7, 1, 32, 16, blastTiles},       // explosion frames
-    {"data/life.png", 2, 2, 1, 8, 20, lifeTiles},          // armor pips
-    {"data/bullet.png", 6, 6, 1, 8, 8, itemTiles},         // items
-    {"data/boss3.png", 2, 2, 1, 224, 160, bossTiles},      // the boss
+    {"data/missile.png", 3, 3, 1, 2, 16, missileTiles},  // bullets and shots
+    {"data/en_my.png", 10, 5, 2, 32, 16, invaderTiles},  // invaders, ship, cursor
+    {"data/expl2.png", 7, 7, 1, 32, 16, blastTiles},     // explosion frames
+    {"data/life.png", 2, 2, 1, 8, 20, lifeTiles},        // armor pips
+    {"data/bullet.png", 6, 6, 1, 8, 8, itemTiles},       // items
+    {"data/boss3.png", 2, 2, 1, 224, 160, bossTiles},    // the boss
 };
 
 // By SoundIndex.
@@ -49,13 +49,24 @@ void LoadAssets() {
     screenState = ScreenNewGame;
 }
 
-void PlaySound(int sound) { PlaySoundHandle(soundHandles[sound], PlayInBackground, 1); }
+void PlaySound(int sound) {
+    PlaySoundHandle(soundHandles[sound], PlayInBackground, 1);
+}
 
-void PlayBgm() { PlaySoundHandle(bgmHandle, PlayLooped, 1); }
+void PlayBgm() {
+    PlaySoundHandle(bgmHandle, PlayLooped, 1);
+}
 
 void UnloadBgm() {
     StopSoundHandle(bgmHandle);
     DeleteSoundHandle(bgmHandle);
+}
+
+// Each screen loads its image anew when it is entered; the one it replaces is freed so
+// that a long run of games does not grow.
+void LoadBackground(const char* file) {
+    DeleteGraph(backgroundImage);
+    backgroundImage = LoadPictureFile(file);
 }
 
 }  // namespace game

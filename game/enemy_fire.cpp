@@ -1,12 +1,105 @@
-// Enemy fire and bullets. (Not written yet.)
+// Enemy fire: the burst-and-pause timers of the invaders (and of the boss's gun mounts)
+// and the invaders' falling bullets.
+#include <algorithm>
+
 #include "game/game.h"
 #include "kit/kit.h"
 
 namespace game {
 
-void UpdateFormationFire() {}
-void UpdateEnemyFire(int) {}
-void SpawnInvaderBullet(int) {}
-void MoveInvaderBullets() {}
+namespace {
+
+constexpr int columns = 11;
+
+constexpr int32_t bulletFall = 4;          // every invader bullet falls this much first
+constexpr int32_t bulletRightTurn = 475;   // a drifting bullet turns back left at or past this
+constexpr int32_t bulletLeftTurn = 35;     // and back right at or before this
+constexpr int32_t bulletBottomExit = 444;  // a bullet below this has left the play field
+
+}  // namespace
+
+int EnemyBulletSlotsInUse() {
+    return std::clamp(enemyAttack, 0, EnemyBulletSlots);
+}
+
+void UpdateFormationFire() {
+    // Only the lowest living invader of each column fires; ascending index order fixes
+    // the order of the random draws.
+    for (int i = 0; i < InvaderSlots; i++) {
+        if (invaders[i].alive == 0) continue;
+        bool covered = false;
+        for (int below = i + columns; below < InvaderSlots; below += columns) {
+            if (invaders[below].alive != 0) covered = true;
+        }
+        if (!covered) UpdateEnemyFire(i);
+    }
+}
+
+void UpdateEnemyFire(int index) {
+    if (index < 0 || index >= InvaderSlots) return;
+    Invader& inv = invaders[index];
+    if (inv.burstLeft <= 0) {
+        // The burst is spent: this call only reloads and draws the pause.
+        inv.burstLeft = inv.burstSize;
+        inv.fireWait = rand() % fireTable[inv.type].pauseRange;
+        return;
+    }
+    if (inv.fireWait <= 0) {
+        if (bossStage != 0) {
+            SpawnBossBullet(index);
+        } else {
+            SpawnInvaderBullet(index);
+        }
+        // The shot counts against the burst even when no slot was free.
+        inv.burstLeft = inv.burstLeft - 1;
+        inv.fireWait = inv.fireInterval;
+    }
+    inv.fireWait = inv.fireWait - 1;
+    if (inv.fireWait <= 0) inv.fireWait = 0;
+}
+
+void SpawnInvaderBullet(int index) {
+    const int slots = EnemyBulletSlotsInUse();
+    int i = 0;
+    while (i < slots && enemyBullets[i].active != 0) i++;
+    if (i == slots) return;  // lost shot: no slot, no draw
+
+    const Invader& inv = invaders[index];
+    Projectile& bullet = enemyBullets[i];
+    bullet.x = inv.x + 15;
+    bullet.y = inv.y + 17;
+    bullet.speed = 4;
+    bullet.dx = rand() % 3;
+    bullet.pattern = rand() % std::max(gameLevel, 1);
+    bullet.active = 1;
+}
+
+void MoveInvaderBullets() {
+    const int slots = EnemyBulletSlotsInUse();
+    for (int i = 0; i < slots; i++) {
+        Projectile& bullet = enemyBullets[i];
+        if (bullet.active != 1) continue;
+        bullet.y = bullet.y + bulletFall;
+        switch (bullet.pattern) {
+            case 1:
+                bullet.x = bullet.x + bullet.dx;
+                if (bullet.x >= bulletRightTurn) bullet.pattern = 2;
+                break;
+            case 2:
+                bullet.x = bullet.x - bullet.dx;
+                if (bullet.x <= bulletLeftTurn) bullet.pattern = 1;
+                break;
+            case 3:
+                bullet.y = bullet.y - 2;
+                break;  // half speed
+            case 4:
+                bullet.y = bullet.y + 4;
+                break;  // double speed
+            default:
+                break;  // 0, and 5 and above: straight down
+        }
+        if (bullet.y > bulletBottomExit) bullet.active = 0;
+    }
+}
 
 }  // namespace game

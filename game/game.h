@@ -18,7 +18,8 @@ void ReadInput();
 void LoadAssets();
 void PlayBgm();
 void UnloadBgm();
-void PlaySound(int sound);  // a sound effect: in the background, from its start
+void PlaySound(int sound);              // a sound effect: in the background, from its start
+void LoadBackground(const char* file);  // a full-screen image, freeing the one it replaces
 
 // title.cpp: new game, title screen, stage set-up.
 void InitTitle();
@@ -52,6 +53,9 @@ void StepFormation();
 void ResetFormation();
 
 // enemy_fire.cpp
+// Leading enemyBullets slots in use: enemyAttack held to 0..200. Every loop over the
+// table stops here, so a value pushed past the table's end never reaches past it.
+int EnemyBulletSlotsInUse();
 void UpdateFormationFire();
 void UpdateEnemyFire(int index);
 void SpawnInvaderBullet(int index);

@@ -1,11 +1,67 @@
-// Hit tests of shots and bullets. (Not written yet.)
+// Hit tests of the ship's shots against the formation and of the enemy bullets against
+// the ship. Shots against the boss are tested in boss_damage.cpp.
+#include <algorithm>
+#include <cstdint>
+
 #include "game/game.h"
 #include "kit/kit.h"
 
 namespace game {
 
-void HitInvadersWithShots() {}
-void HitPlayerWithBullets() {}
-bool Overlap(int, int, int, int, int, int, int, int) { return false; }
+// The one hit test of the game: a (shot, bullet or item) against b (a target). With
+// left and up the size of a's sprite and right and down that of b's, it is true exactly
+// when the two sprites share a pixel. The differences are taken wide so that no pair of
+// coordinates can overflow them.
+bool Overlap(int ax, int ay, int bx, int by, int left, int right, int up, int down) {
+    const int64_t dx = int64_t{ax} - bx;
+    const int64_t dy = int64_t{ay} - by;
+    return -left < dx && dx < right && -up < dy && dy < down;
+}
+
+void HitInvadersWithShots() {
+    const int shotsInUse = std::clamp(rapidLevel, 0, PlayerShotSlots);
+    for (int i = 0; i < shotsInUse; i++) {
+        Projectile& shot = playerShots[i];
+        if (shot.active != 1) continue;
+        // The shot's flag is not looked at again: a living invader stands on a grid too
+        // wide for one shot to touch two of them in one frame.
+        for (Invader& invader : invaders) {
+            if (invader.alive == 0) continue;
+            if (!Overlap(shot.x, shot.y, invader.x, invader.y, 2, 32, 16, 16)) continue;
+            PlaySound(SoundBlast);
+            // An IXION shot pierces and flies on, but earns no hit points.
+            if (shot.pattern != ShotIxion) {
+                shot.active = 0;
+                score += 5;
+            }
+            enemiesLeft -= 1;
+            invader.alive = 0;
+            invader.anim = 0;  // its explosion starts where it stands
+            AddScore(2 * invader.type + 2);
+            CountKillForItem();
+        }
+    }
+}
+
+void HitPlayerWithBullets() {
+    // ENEMY'S ATTACK may stand above the table's size or below zero.
+    const int bulletsInUse = std::clamp(enemyAttack, 0, EnemyBulletSlots);
+    const int shipX = static_cast<int>(playerX);
+    const int shipY = static_cast<int>(playerY);
+    for (int i = 0; i < bulletsInUse; i++) {
+        Projectile& bullet = enemyBullets[i];
+        if (bullet.active != 1) continue;
+        if (!Overlap(bullet.x, bullet.y, shipX, shipY, 2, 32, 16, 16)) continue;
+        bullet.active = 0;
+        PlaySound(SoundHit);
+        armor -= 1;
+        playerFlash = 2;
+        // Hits on a ship with no armor left, as while it explodes, sound the blast too.
+        if (armor < 0) {
+            armor = 0;
+            PlaySound(SoundBlast);
+        }
+    }
+}
 
 }  // namespace game

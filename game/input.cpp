@@ -13,13 +13,13 @@ struct GameKey {
 
 // Sampled in this order.
 constexpr GameKey gameKeys[] = {
-    {KeyLeft, ScanLeft},     //
-    {KeyRight, ScanRight},   //
-    {KeyX, ScanX},           //
-    {KeyA, ScanA},           //
-    {KeyInsert, ScanInsert}, //
-    {KeyZ, ScanZ},           //
-    {KeyHome, ScanHome},     //
+    {KeyLeft, ScanLeft},      //
+    {KeyRight, ScanRight},    //
+    {KeyX, ScanX},            //
+    {KeyA, ScanA},            //
+    {KeyInsert, ScanInsert},  //
+    {KeyZ, ScanZ},            //
+    {KeyHome, ScanHome},      //
 };
 
 }  // namespace

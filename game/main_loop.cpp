@@ -7,7 +7,9 @@ namespace game {
 
 namespace {
 
-void DrawLoadingText() { DrawFontText(160, 160, "NOW LOADING...", MakeColorCode(0, 255, 255), 0); }
+void DrawLoadingText() {
+    DrawFontText(160, 160, "NOW LOADING...", MakeColorCode(0, 255, 255), 0);
+}
 
 }  // namespace
 
@@ -19,33 +21,52 @@ void SetupWindow() {
 
 void RunState() {
     switch (screenState) {
-        case ScreenTitle: UpdateTitle(); break;
+        case ScreenTitle:
+            UpdateTitle();
+            break;
         case ScreenTitleFadeOut:
-        case ScreenFieldFadeIn: FadeTitleToGame(); break;
+        case ScreenFieldFadeIn:
+            FadeTitleToGame();
+            break;
         case ScreenReady:
             // READY and GO stand over the frozen play field.
             DrawGame();
             UpdateReady();
             break;
-        case ScreenPlay: UpdatePlay(); break;
+        case ScreenPlay:
+            UpdatePlay();
+            break;
         case ScreenStageEndFadeOut:
-        case ScreenStageEndFadeIn: FadeStageEnd(); break;
-        case ScreenResult: UpdateResultScreen(); break;
-        case ScreenNewGame: InitTitle(); break;
-        case ScreenNextStage: InitStage(); break;
+        case ScreenStageEndFadeIn:
+            FadeStageEnd();
+            break;
+        case ScreenResult:
+            UpdateResultScreen();
+            break;
+        case ScreenNewGame:
+            InitTitle();
+            break;
+        case ScreenNextStage:
+            InitStage();
+            break;
         case ScreenLoading:
             // Drawn before the loads: this pass is presented only once they are done,
             // so the previous pass's text stays up while the game loads.
             DrawLoadingText();
             LoadAssets();
             break;
-        case ScreenCredits: UpdateCredits(); break;
+        case ScreenCredits:
+            UpdateCredits();
+            break;
         case ScreenStart:
             screenState = ScreenLoading;
             DrawLoadingText();
             break;
-        case ScreenEdit: UpdateEditScreen(); break;
-        default: break;  // no handler: a black frame
+        case ScreenEdit:
+            UpdateEditScreen();
+            break;
+        default:
+            break;  // no handler: a black frame
     }
 }
 

@@ -1,12 +1,126 @@
-// The player's ship and its seven shot types. (Not written yet.)
+// The player's ship and its seven shot types.
+#include <algorithm>
+
 #include "game/game.h"
 #include "kit/kit.h"
 
 namespace game {
 
-void MovePlayer() {}
-void CycleEquip() {}
-void FirePlayerShot() {}
-void MovePlayerShots() {}
+namespace {
+
+// The ship's sideways direction by the four low key bits (Left, Right, X, A): it moves
+// only while exactly one of Left and Right is held and A is not.
+constexpr double directionTable[16] = {
+    0.0,   // 0: none
+    -1.0,  // 1: Left
+    1.0,   // 2: Right
+    0.0,   // 3: Left, Right
+    0.0,   // 4: X
+    -1.0,  // 5: X, Left
+    1.0,   // 6: X, Right
+    0.0,   // 7: X, Left, Right
+    0.0,   // 8: A
+    0.0,   // 9: A, Left
+    0.0,   // 10: A, Right
+    0.0,   // 11: A, Left, Right
+    0.0,   // 12: A, X
+    0.0,   // 13: A, X, Left
+    0.0,   // 14: A, X, Right
+    0.0,   // 15: A, X, Left, Right
+};
+
+constexpr double shipLeftLimit = 35.0;
+constexpr double shipRightLimit = 448.0;
+
+constexpr int32_t fireMaskLow = 0x20;   // Z alone
+constexpr int32_t fireMaskHigh = 0x2C;  // Z with A and X: the last combination that fires
+
+constexpr int32_t shotRise = 5;          // pixels per frame of a fresh shot
+constexpr int32_t ixionRise = 10;        // IXION flies twice as fast
+constexpr int32_t boundRightTurn = 475;  // a bouncing shot turns back left at or past this
+constexpr int32_t boundLeftTurn = 35;    // and back right at or before this
+constexpr int32_t shotTopExit = -16;     // a shot above this has left the screen
+
+// Only the shot slots that "RAPID Lv" allows, never more than the table holds.
+int ShotSlotsInUse() {
+    return std::clamp(rapidLevel, 0, PlayerShotSlots);
+}
+
+}  // namespace
+
+void MovePlayer() {
+    playerX = playerX + speedLevel * directionTable[heldKeys & 0x0F];
+    if (playerX < shipLeftLimit) {
+        playerX = shipLeftLimit;
+    } else if (playerX > shipRightLimit) {
+        playerX = shipRightLimit;
+    }
+}
+
+void CycleEquip() {
+    if ((pressedKeys & KeyX) == 0) return;
+    // A type selected above the unlocked level (the edit screen allows it) wraps to 0.
+    equip = equip < weaponLevel ? equip + 1 : 0;
+}
+
+void FirePlayerShot() {
+    if (fireCooldown > 0) fireCooldown = fireCooldown - 1;
+    if (heldKeys < fireMaskLow || heldKeys > fireMaskHigh || fireCooldown != 0) return;
+
+    const int slots = ShotSlotsInUse();
+    int i = 0;
+    while (i < slots && playerShots[i].active != 0) i++;
+    // No free slot: the cooldown stays at 0, so the shot leaves as soon as one frees.
+    if (i == slots) return;
+
+    PlaySound(SoundShot);
+    Projectile& shot = playerShots[i];
+    shot.active = 1;
+    shot.x = static_cast<int32_t>(playerX) + 14;
+    shot.y = static_cast<int32_t>(playerY) - 16;
+    shot.speed = shotRise;
+    shot.dx = rand() % 5;
+    shot.pattern = equip;
+    fireCooldown = chargeWait;
+}
+
+void MovePlayerShots() {
+    const int slots = ShotSlotsInUse();
+    for (int i = 0; i < slots; i++) {
+        Projectile& shot = playerShots[i];
+        if (shot.active != 1) continue;
+        switch (shot.pattern) {
+            case ShotBound1:
+                shot.x = shot.x + shot.dx;
+                if (shot.x >= boundRightTurn) shot.pattern = ShotBound2;
+                break;
+            case ShotBound2:
+                shot.x = shot.x - shot.dx;
+                if (shot.x <= boundLeftTurn) shot.pattern = ShotBound1;
+                break;
+            case ShotStupid:
+                shot.y = shot.y + shot.dx;
+                break;
+            case ShotIxion:
+                shot.speed = ixionRise;
+                break;
+            case ShotTrap1:
+                // Becomes a bouncing shot in its first move; the sideways move starts next frame.
+                shot.speed = 5;
+                shot.dx = 10;
+                shot.pattern = 1 + rand() % 2;
+                break;
+            case ShotTrap2:
+                shot.speed = 1;
+                shot.dx = 20;
+                shot.pattern = 1 + rand() % 2;
+                break;
+            default:
+                break;  // NORMAL
+        }
+        shot.y = shot.y - shot.speed;
+        if (shot.y < shotTopExit) shot.active = 0;
+    }
+}
 
 }  // namespace game

@@ -1,9 +1,64 @@
-// Stage progression and music changes. (Not written yet.)
+// The difficulty curve and the music schedule, applied once for every stage reached by
+// clearing the one before.
+#include <cstdint>
+
 #include "game/game.h"
 #include "kit/kit.h"
 
 namespace game {
 
-void AdvanceStage() {}
+namespace {
+
+// One more bullet slot per stage, up to the table's size.
+constexpr int32_t AttackGrowthLimit = EnemyBulletSlots;
+
+constexpr int32_t Keep = -1;  // the value stays as it is
+
+struct StageChange {
+    int32_t stage;
+    int32_t levelStep;   // added to gameLevel
+    int32_t attackStep;  // added to enemyAttack, not held to the table's size
+    int32_t attackSet;   // enemyAttack := this, or Keep
+    int32_t rowsSet;     // rowsRemoved := this, or Keep
+    bool bossBegins;     // the boss descends on this stage
+    const char* music;   // the stage's new music, or nullptr to play on
+};
+
+// Every stage not listed changes nothing beyond the one more bullet slot.
+constexpr StageChange stageChanges[] = {
+    {6, 0, 0, Keep, Keep, false, "data/bgm/bgm2.mp3"},     // stage 6
+    {11, 1, -8, Keep, Keep, false, "data/bgm/bgm3.mp3"},   // stage 11
+    {16, 0, 8, Keep, Keep, false, "data/bgm/bgm4.mp3"},    // stage 16
+    {21, 1, -15, Keep, Keep, false, "data/bgm/bgm5.mp3"},  // stage 21
+    {26, 0, 15, Keep, Keep, false, "data/bgm/bgm6.mp3"},   // stage 26
+    {27, 0, 30, Keep, Keep, false, nullptr},               // stage 27
+    {28, 0, 0, 10, 2, false, "data/bgm/bgm8.mp3"},         // stage 28: three rows
+    {29, 0, 0, 3, 4, false, nullptr},                      // stage 29: one row
+    {30, 0, 0, 200, Keep, true, "data/bgm/last.mp3"},      // stage 30: the boss
+};
+
+}  // namespace
+
+void AdvanceStage() {
+    if (enemyAttack < AttackGrowthLimit) enemyAttack += 1;
+
+    for (const StageChange& change : stageChanges) {
+        if (change.stage != stage) continue;
+        gameLevel += change.levelStep;
+        enemyAttack += change.attackStep;
+        if (change.attackSet != Keep) enemyAttack = change.attackSet;
+        if (change.rowsSet != Keep) rowsRemoved = change.rowsSet;
+        if (change.bossBegins) {
+            bossStage = 1;
+            bossPhase = BossDescending;
+        }
+        if (change.music != nullptr) {
+            // The new piece starts from its beginning while the next stage fades in.
+            UnloadBgm();
+            bgmHandle = LoadSoundFile(change.music);
+            PlayBgm();
+        }
+    }
+}
 
 }  // namespace game

@@ -37,9 +37,9 @@ struct Invader {
 struct Boss {
     int8_t dirOrBlast;  // alive: 1 moving right, 0 left; afterwards the final explosion's frame
     uint8_t alive;
-    int32_t x;          // left edge of the 224 x 160 picture
-    int32_t y;          // top edge
-    int32_t flash;      // 1 from a hit until next drawn: which boss tile to draw
+    int32_t x;      // left edge of the 224 x 160 picture
+    int32_t y;      // top edge
+    int32_t flash;  // 1 from a hit until next drawn: which boss tile to draw
 };
 
 // ---- Enumerations --------------------------------------------------------------------
@@ -137,7 +137,7 @@ inline constexpr FireTiming fireTable[7] = {
 
 // ---- Object tables -------------------------------------------------------------------
 
-extern Projectile playerShots[PlayerShotSlots];   // only the first rapidLevel are used
+extern Projectile playerShots[PlayerShotSlots];    // only the first rapidLevel are used
 extern Projectile enemyBullets[EnemyBulletSlots];  // only the first enemyAttack are used
 extern Projectile items[ItemSlots];                // falling power-ups
 extern Invader invaders[InvaderSlots];  // row * 11 + column; boss stage: mounts 0-6, puffs
@@ -147,13 +147,13 @@ extern char textBuffer[TextBufferSize];  // every drawn number or name is format
 
 // ---- Screens and frames --------------------------------------------------------------
 
-extern int8_t screenState;      // 12 at launch: the handler run each pass
-extern int32_t stateTimer;      // title blink, fade brightness, READY count, result wait,
-                                // boss descent and death steps, credits delay, edit blink
-extern int32_t frameCounter;    // passes since last reset; paces the formation
-extern uint8_t running;         // 1 while not paused
-extern int32_t backgroundImage; // the current full-screen image
-extern int32_t bgmHandle;       // the current music
+extern int8_t screenState;       // 12 at launch: the handler run each pass
+extern int32_t stateTimer;       // title blink, fade brightness, READY count, result wait,
+                                 // boss descent and death steps, credits delay, edit blink
+extern int32_t frameCounter;     // passes since last reset; paces the formation
+extern uint8_t running;          // 1 while not paused
+extern int32_t backgroundImage;  // the current full-screen image
+extern int32_t bgmHandle;        // the current music
 
 // ---- Input ---------------------------------------------------------------------------
 
@@ -164,22 +164,22 @@ extern int32_t anyKeyHeld;    // 1 when any input at all is held
 
 // ---- The ship ------------------------------------------------------------------------
 
-extern double playerX;        // left edge, 35.0 to 448.0 in play
-extern double playerY;        // top edge, always 430.0 after a reset
-extern int32_t speedLevel;    // "SPEED  Lv": pixels per frame
-extern int32_t savedSpeed;    // the speed a continue restores
-extern int32_t fireCooldown;  // frames until the ship may fire again
-extern int32_t chargeWait;    // "CHARGE Lv": cooldown after each shot
-extern int32_t armor;         // armor points left
-extern int32_t maxArmor;      // "ARMOR  Lv"
-extern int32_t rapidLevel;    // "RAPID Lv": shot slots in use, 1 to 50
-extern int32_t continues;     // "CONTINUE": below 0 ends the game
-extern int32_t playerBlast;   // 10 none, 0-7 explosion step, 8 over
-extern int32_t playerFlash;   // 2 from a hit until the ship is next drawn
-extern int32_t weaponLevel;   // "WEPON  Lv": highest shot type unlocked
-extern int32_t equipExp;      // "EQUIPEXP": weapon experience, 0 to 34
-extern int32_t equip;         // "EQUIP": the selected shot type
-extern int32_t itemDropCount; // kills still to come before the next item
+extern double playerX;         // left edge, 35.0 to 448.0 in play
+extern double playerY;         // top edge, always 430.0 after a reset
+extern int32_t speedLevel;     // "SPEED  Lv": pixels per frame
+extern int32_t savedSpeed;     // the speed a continue restores
+extern int32_t fireCooldown;   // frames until the ship may fire again
+extern int32_t chargeWait;     // "CHARGE Lv": cooldown after each shot
+extern int32_t armor;          // armor points left
+extern int32_t maxArmor;       // "ARMOR  Lv"
+extern int32_t rapidLevel;     // "RAPID Lv": shot slots in use, 1 to 50
+extern int32_t continues;      // "CONTINUE": below 0 ends the game
+extern int32_t playerBlast;    // 10 none, 0-7 explosion step, 8 over
+extern int32_t playerFlash;    // 2 from a hit until the ship is next drawn
+extern int32_t weaponLevel;    // "WEPON  Lv": highest shot type unlocked
+extern int32_t equipExp;       // "EQUIPEXP": weapon experience, 0 to 34
+extern int32_t equip;          // "EQUIP": the selected shot type
+extern int32_t itemDropCount;  // kills still to come before the next item
 
 // ---- Score ---------------------------------------------------------------------------
 

@@ -45,6 +45,9 @@ int MakeColorCode(int red, int green, int blue);
 int LoadPictureFile(const char* fileName);
 int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows, int tileWidth,
                   int tileHeight, int* handles);
+// Frees a graph loaded by LoadPictureFile (not in the platform's original set: the game
+// releases each full-screen image that a new one replaces, so long runs stay flat).
+int DeleteGraph(int graph);
 int BlitGraph(int x, int y, int graph, int transparent);
 int BlitGraphStretched(int x1, int y1, int x2, int y2, int graph, int transparent);
 int DrawFontText(int x, int y, const char* text, int color, int edgeColor);
@@ -61,6 +64,12 @@ int StopSoundHandle(int sound);
 int DeleteSoundHandle(int sound);
 
 // Colour codes are 0xRRGGBB in the kits' 32-bit screen format.
-inline constexpr int ColorRed(int code) { return (code >> 16) & 0xFF; }
-inline constexpr int ColorGreen(int code) { return (code >> 8) & 0xFF; }
-inline constexpr int ColorBlue(int code) { return code & 0xFF; }
+inline constexpr int ColorRed(int code) {
+    return (code >> 16) & 0xFF;
+}
+inline constexpr int ColorGreen(int code) {
+    return (code >> 8) & 0xFF;
+}
+inline constexpr int ColorBlue(int code) {
+    return code & 0xFF;
+}

@@ -1,37 +1,397 @@
-// Placeholder until the recording kit is written.
+// The recording kit: the platform operations of kit/kit.h with no window, no sound and no
+// clock. Keys come from a script, loads succeed when the file exists under the root
+// folder, and every call can be logged as a JSON line. With the SDL kit behind it, the
+// drawing and loading also go to a real (dummy-driver) back screen.
+#include "kit/record/record_kit.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include "kit/kit.h"
 #include "kit/record/replay.h"
+#include "kit/sdl/sdl_kit.h"
 
-int ChangeWindowMode(int) { return -1; }
-int SetWindowCaption(const char*) { return -1; }
-int SetWindowIconResource(int) { return -1; }
-int InitializeKit() { return -1; }
-int ShutdownKit() { return -1; }
-int PumpWindowMessages() { return -1; }
-int SelectDrawScreen(int) { return -1; }
-int EraseDrawScreen() { return -1; }
-int PresentBackScreen() { return -1; }
-int MakeColorCode(int, int, int) { return -1; }
-int LoadPictureFile(const char*) { return -1; }
-int LoadTileSheet(const char*, int, int, int, int, int, int*) { return -1; }
-int BlitGraph(int, int, int, int) { return -1; }
-int BlitGraphStretched(int, int, int, int, int, int) { return -1; }
-int DrawFontText(int, int, const char*, int, int) { return -1; }
-int SetDrawShade(int, int, int) { return -1; }
-int IsKeyDown(int) { return -1; }
-int AnyInputPressed() { return -1; }
-int LoadSoundFile(const char*) { return -1; }
-int PlaySoundHandle(int, int, int) { return -1; }
-int StopSoundHandle(int) { return -1; }
-int DeleteSoundHandle(int) { return -1; }
-namespace replay {
-Result Run(const Options&) { return {}; }
-bool ParseRanges(const std::string&, std::set<int>&) { return false; }
-std::vector<nlohmann::json> Calls(const Result&, int, const std::string&) { return {}; }
-nlohmann::json State(const Result&, int) { return {}; }
-}  // namespace replay
-namespace replay {
-void ResetForTest(const std::string&) {}
-std::vector<nlohmann::json> TakeCalls() { return {}; }
-nlohmann::json StateJson() { return {}; }
-}  // namespace replay
+namespace recordkit {
+
+Kit kit;
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct KeyName {
+    const char* name;
+    uint32_t bit;
+    int scanCode;  // 0: seen only by AnyInputPressed
+};
+
+constexpr KeyName keyNames[] = {
+    {"left", 1u << 0, ScanLeft}, {"right", 1u << 1, ScanRight},   {"x", 1u << 2, ScanX},
+    {"a", 1u << 3, ScanA},       {"insert", 1u << 4, ScanInsert}, {"z", 1u << 5, ScanZ},
+    {"home", 1u << 6, ScanHome}, {"esc", 1u << 7, ScanEscape},    {"other", 1u << 8, 0},
+};
+
+bool FileExists(const std::string& name) {
+    struct stat st;
+    return stat((kit.root + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+Handle* Find(int handle, bool sound) {
+    if (handle <= 0 || handle > static_cast<int>(kit.handles.size())) return nullptr;
+    Handle& h = kit.handles[static_cast<size_t>(handle - 1)];
+    if (!h.alive || h.sound != sound) return nullptr;
+    return &h;
+}
+
+int NewHandle(const std::string& name, bool sound, int sdlHandle) {
+    kit.handles.push_back(Handle{name, sound, true, sdlHandle});
+    return static_cast<int>(kit.handles.size());
+}
+
+json Color(int code) {
+    return json::array({ColorRed(code), ColorGreen(code), ColorBlue(code)});
+}
+
+void Log(const char* call, json args, json result) {
+    if (!kit.tracing) return;
+    kit.out.push_back(json{{"frame", kit.frame},
+                           {"call", call},
+                           {"args", std::move(args)},
+                           {"result", std::move(result)}});
+}
+
+void HoldKeysForFrame() {
+    uint32_t held = 0;
+    if (kit.player && kit.frame > 0) {
+        for (const std::string& name : kit.player(kit.frame)) held |= KeyBit(name);
+        kit.held = held;
+        return;
+    }
+    for (const ScriptLine& line : kit.script) {
+        if (line.frame > kit.frame) break;
+        held = line.keys;
+    }
+    kit.held = held;
+}
+
+// Called whenever a new pass begins.
+void BeginPass(int frame) {
+    kit.frame = frame;
+    kit.tracing = kit.traceAll || kit.traceFrames.count(frame) != 0;
+    HoldKeysForFrame();
+}
+
+}  // namespace
+
+uint32_t KeyBit(const std::string& name) {
+    for (const KeyName& k : keyNames) {
+        if (name == k.name) return k.bit;
+    }
+    return 0;
+}
+
+json GraphName(int graph) {
+    const Handle* h = Find(graph, false);
+    return h ? json(h->name) : json(nullptr);
+}
+
+json SoundName(int sound) {
+    const Handle* h = Find(sound, true);
+    return h ? json(h->name) : json(nullptr);
+}
+
+void Reset() {
+    kit = Kit{};
+}
+
+bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
+    lines.clear();
+    size_t start = 0;
+    int lineNumber = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        lineNumber++;
+        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::vector<std::string> words;
+        size_t p = 0;
+        while (p < line.size()) {
+            while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) p++;
+            size_t q = p;
+            while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q]))) q++;
+            if (q > p) words.push_back(line.substr(p, q - p));
+            p = q;
+        }
+        if (words.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        char* tail = nullptr;
+        long frame = std::strtol(words[0].c_str(), &tail, 10);
+        if (*tail != '\0' || frame < 0 || frame > 100000000 ||
+            (!lines.empty() && frame < lines.back().frame)) {
+            error = "line " + std::to_string(lineNumber) + ": bad frame '" + words[0] + "'";
+            return false;
+        }
+        ScriptLine parsed{static_cast<int>(frame), 0};
+        for (size_t i = 1; i < words.size(); i++) {
+            const KeyName* key = nullptr;
+            for (const KeyName& k : keyNames) {
+                if (words[i] == k.name) key = &k;
+            }
+            if (!key) {
+                error = "line " + std::to_string(lineNumber) + ": unknown key '" + words[i] + "'";
+                return false;
+            }
+            parsed.keys |= key->bit;
+        }
+        lines.push_back(parsed);
+        if (end == text.size()) break;
+    }
+    return true;
+}
+
+void StartRun() {
+    BeginPass(0);
+}
+
+}  // namespace recordkit
+
+using recordkit::kit;
+using json = nlohmann::ordered_json;
+namespace rk = recordkit;
+
+// ---- Window and start-up -------------------------------------------------------------
+
+int ChangeWindowMode(int windowed) {
+    int r = kit.useSdl ? sdlkit::ChangeWindowMode(windowed) : 0;
+    rk::Log("ChangeWindowMode", {windowed}, r);
+    return r;
+}
+
+int SetWindowCaption(const char* text) {
+    int r = kit.useSdl ? sdlkit::SetWindowCaption(text) : 0;
+    rk::Log("SetWindowCaption", {text}, r);
+    return r;
+}
+
+int SetWindowIconResource(int resource) {
+    int r = kit.useSdl ? sdlkit::SetWindowIconResource(resource) : 0;
+    rk::Log("SetWindowIconResource", {resource}, r);
+    return r;
+}
+
+int InitializeKit() {
+    int r = 0;
+    if (kit.failInit) {
+        r = -1;
+    } else if (kit.useSdl) {
+        sdlkit::Options options;
+        options.pacing = false;
+        options.sound = false;
+        options.singleInstance = false;
+        sdlkit::SetOptions(options);
+        r = sdlkit::InitializeKit();
+        if (r == 0) kit.sdlStarted = true;
+    }
+    rk::Log("InitializeKit", json::array(), r);
+    return r;
+}
+
+int ShutdownKit() {
+    int r = 0;
+    if (kit.sdlStarted) {
+        r = sdlkit::ShutdownKit();
+        kit.sdlStarted = false;
+    }
+    rk::Log("ShutdownKit", json::array(), r);
+    return r;
+}
+
+int PumpWindowMessages() {
+    if (kit.sdlStarted) sdlkit::PumpWindowMessages();
+    int r = kit.frame >= kit.frames ? -1 : 0;
+    rk::Log("PumpWindowMessages", json::array(), r);
+    if (r == 0) rk::BeginPass(kit.frame + 1);
+    return r;
+}
+
+// ---- Drawing -------------------------------------------------------------------------
+
+int SelectDrawScreen(int screen) {
+    int r = (screen == BackScreen || screen == FrontScreen) ? 0 : -1;
+    if (kit.sdlStarted) r = sdlkit::SelectDrawScreen(screen);
+    rk::Log("SelectDrawScreen", {screen}, r);
+    // The frame loop starts after this: the next call belongs to pass 1.
+    if (kit.frame == 0 && !kit.traceAll) rk::BeginPass(1);
+    return r;
+}
+
+int EraseDrawScreen() {
+    int r = kit.sdlStarted ? sdlkit::EraseDrawScreen() : 0;
+    rk::Log("EraseDrawScreen", json::array(), r);
+    return r;
+}
+
+int PresentBackScreen() {
+    int r = kit.sdlStarted ? sdlkit::PresentBackScreen() : 0;
+    rk::Log("PresentBackScreen", json::array(), r);
+    if (kit.stateFrames.count(kit.frame) != 0) {
+        kit.out.push_back(json{{"frame", kit.frame}, {"state", replay::StateJson()}});
+    }
+    if (kit.sdlStarted) {
+        for (const auto& [frame, file] : kit.shots) {
+            if (frame == kit.frame) sdlkit::SaveBackScreenPng(file);
+        }
+    }
+    return r;
+}
+
+int MakeColorCode(int red, int green, int blue) {
+    auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+    int r = (clamp(red) << 16) | (clamp(green) << 8) | clamp(blue);
+    rk::Log("MakeColorCode", {red, green, blue}, rk::Color(r));
+    return r;
+}
+
+int LoadPictureFile(const char* fileName) {
+    int r = -1;
+    if (rk::FileExists(fileName)) {
+        int sdlHandle = 0;
+        if (kit.sdlStarted)
+            sdlHandle = sdlkit::LoadPictureFile((kit.root + "/" + fileName).c_str());
+        if (sdlHandle != -1) r = rk::NewHandle(fileName, false, sdlHandle);
+    }
+    rk::Log("LoadPictureFile", {fileName}, rk::GraphName(r));
+    return r;
+}
+
+int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows, int tileWidth,
+                  int tileHeight, int* handles) {
+    int r = -1;
+    bool shapeOk = tileCount > 0 && tilesPerRow > 0 && rows > 0 && tileWidth > 0 &&
+                   tileHeight > 0 && tileCount <= tilesPerRow * rows;
+    if (shapeOk && rk::FileExists(fileName)) {
+        std::vector<int> sdlTiles(static_cast<size_t>(tileCount), 0);
+        int sdlResult = 0;
+        if (kit.sdlStarted) {
+            sdlResult =
+                sdlkit::LoadTileSheet((kit.root + "/" + fileName).c_str(), tileCount, tilesPerRow,
+                                      rows, tileWidth, tileHeight, sdlTiles.data());
+        }
+        if (sdlResult != -1) {
+            for (int i = 0; i < tileCount; i++) {
+                handles[i] = rk::NewHandle(std::string(fileName) + "#" + std::to_string(i), false,
+                                           sdlTiles[static_cast<size_t>(i)]);
+            }
+            r = 0;
+        }
+    }
+    rk::Log("LoadTileSheet", {fileName, tileCount, tilesPerRow, rows, tileWidth, tileHeight}, r);
+    return r;
+}
+
+int DeleteGraph(int graph) {
+    json name = rk::GraphName(graph);
+    int r = -1;
+    if (rk::Handle* h = rk::Find(graph, false)) {
+        if (kit.sdlStarted) sdlkit::DeleteGraph(h->sdl);
+        h->alive = false;
+        r = 0;
+    }
+    rk::Log("DeleteGraph", {name}, r);
+    return r;
+}
+
+int BlitGraph(int x, int y, int graph, int transparent) {
+    const rk::Handle* h = rk::Find(graph, false);
+    int r = h ? 0 : -1;
+    if (h && kit.sdlStarted) r = sdlkit::BlitGraph(x, y, h->sdl, transparent);
+    if (kit.tracing) rk::Log("BlitGraph", {x, y, rk::GraphName(graph), transparent}, r);
+    return r;
+}
+
+int BlitGraphStretched(int x1, int y1, int x2, int y2, int graph, int transparent) {
+    const rk::Handle* h = rk::Find(graph, false);
+    int r = h ? 0 : -1;
+    if (h && kit.sdlStarted) r = sdlkit::BlitGraphStretched(x1, y1, x2, y2, h->sdl, transparent);
+    if (kit.tracing) {
+        rk::Log("BlitGraphStretched", {x1, y1, x2, y2, rk::GraphName(graph), transparent}, r);
+    }
+    return r;
+}
+
+int DrawFontText(int x, int y, const char* text, int color, int edgeColor) {
+    int r = kit.sdlStarted ? sdlkit::DrawFontText(x, y, text, color, edgeColor) : 0;
+    if (kit.tracing)
+        rk::Log("DrawFontText", {x, y, text, rk::Color(color), rk::Color(edgeColor)}, r);
+    return r;
+}
+
+int SetDrawShade(int red, int green, int blue) {
+    int r = kit.sdlStarted ? sdlkit::SetDrawShade(red, green, blue) : 0;
+    rk::Log("SetDrawShade", {red, green, blue}, r);
+    return r;
+}
+
+// ---- Input ---------------------------------------------------------------------------
+
+int IsKeyDown(int scanCode) {
+    int r = 0;
+    for (const rk::KeyName& k : rk::keyNames) {
+        if (k.scanCode != 0 && k.scanCode == scanCode && (kit.held & k.bit) != 0) r = 1;
+    }
+    if (kit.tracing) rk::Log("IsKeyDown", {scanCode}, r);
+    return r;
+}
+
+int AnyInputPressed() {
+    int r = kit.held != 0 ? 1 : 0;
+    if (kit.tracing) rk::Log("AnyInputPressed", json::array(), r);
+    return r;
+}
+
+// ---- Sound ---------------------------------------------------------------------------
+
+int LoadSoundFile(const char* fileName) {
+    int r = -1;
+    if (rk::FileExists(fileName)) {
+        int sdlHandle = 0;
+        if (kit.sdlStarted) sdlHandle = sdlkit::LoadSoundFile((kit.root + "/" + fileName).c_str());
+        r = rk::NewHandle(fileName, true, sdlHandle);
+    }
+    rk::Log("LoadSoundFile", {fileName}, rk::SoundName(r));
+    return r;
+}
+
+int PlaySoundHandle(int sound, int playType, int restart) {
+    const rk::Handle* h = rk::Find(sound, true);
+    int r = h ? 0 : -1;
+    if (h && kit.sdlStarted) sdlkit::PlaySoundHandle(h->sdl, playType, restart);
+    rk::Log("PlaySoundHandle", {rk::SoundName(sound), playType, restart}, r);
+    return r;
+}
+
+int StopSoundHandle(int sound) {
+    const rk::Handle* h = rk::Find(sound, true);
+    int r = h ? 0 : -1;
+    if (h && kit.sdlStarted) sdlkit::StopSoundHandle(h->sdl);
+    rk::Log("StopSoundHandle", {rk::SoundName(sound)}, r);
+    return r;
+}
+
+int DeleteSoundHandle(int sound) {
+    json name = rk::SoundName(sound);
+    int r = -1;
+    if (rk::Handle* h = rk::Find(sound, true)) {
+        if (kit.sdlStarted) sdlkit::DeleteSoundHandle(h->sdl);
+        h->alive = false;
+        r = 0;
+    }
+    rk::Log("DeleteSoundHandle", {name}, r);
+    return r;
+}

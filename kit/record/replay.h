@@ -3,6 +3,7 @@
 // is a thin command line over Run(); tests call Run() in-process.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -11,20 +12,25 @@
 
 namespace replay {
 
+using Json = nlohmann::ordered_json;
+
 struct Options {
-    int frames = 0;          // run this many passes; after the last the window counts as closed
-    std::string input;       // key script text: lines "FRAME KEY..." ('#' starts a comment)
-    std::string trace;       // passes whose kit calls are logged, e.g. "1-4,100,200-210"
-    std::string state;       // passes after which the whole game state is logged
-    std::string root = ".";  // the folder that file names are read under ("data/..." inside)
+    int frames = 0;              // run this many passes; after the last the window counts as closed
+    std::string input;           // key script text: lines "FRAME KEY..." ('#' starts a comment)
+    std::string trace;           // passes whose kit calls are logged, e.g. "1-4,100,200-210"
+    std::string state;           // passes after which the whole game state is logged
+    std::string root = ".";      // the folder that file names are read under ("data/..." inside)
     std::string kit = "record";  // "sdl": draw and load through the SDL kit (dummy video, silent)
     std::vector<std::pair<int, std::string>> shots;  // --shot F:FILE.png, SDL kit only
+    // When set, asked at the start of every pass for the keys to hold in it (key names as
+    // in a script), in place of the script: lets a player program look at the game first.
+    std::function<std::vector<std::string>(int pass)> player;
 };
 
 struct Result {
-    int exitCode = 0;                 // the game's exit code (0, or -1 when the kit failed)
-    std::vector<nlohmann::json> lines;  // every trace and state line, in output order
-    std::string error;                // a bad option or key script; exitCode is then 2
+    int exitCode = 0;  // the game's exit code (0, or -1 when the kit failed)
+    std::vector<nlohmann::ordered_json> lines;  // every trace and state line, in output order
+    std::string error;                          // a bad option or key script; exitCode is then 2
 };
 
 // Runs one launch of the game from its launch state. Safe to call many times in one process.
@@ -39,15 +45,16 @@ bool ParseRanges(const std::string& text, std::set<int>& passes);
 // under root exists for the kit's loads, no key held. Kit calls are logged from here on.
 void ResetForTest(const std::string& root = ".");
 // Every kit call logged since ResetForTest or the last TakeCalls, as trace lines (frame 0).
-std::vector<nlohmann::json> TakeCalls();
+std::vector<nlohmann::ordered_json> TakeCalls();
 // The whole game state as the --state lines give it.
-nlohmann::json StateJson();
+nlohmann::ordered_json StateJson();
 
 // ---- Reading a result, for tests -----------------------------------------------------
 
 // The trace lines of one pass (or of every pass when frame < 0), optionally of one call.
-std::vector<nlohmann::json> Calls(const Result& result, int frame, const std::string& call = "");
+std::vector<nlohmann::ordered_json> Calls(const Result& result, int frame,
+                                          const std::string& call = "");
 // The state object logged after a pass; null json when that pass was not logged.
-nlohmann::json State(const Result& result, int frame);
+nlohmann::ordered_json State(const Result& result, int frame);
 
 }  // namespace replay

@@ -4,7 +4,8 @@
 // channel blends, and "opaque", copied as it stands, black included. (A colour-keyed
 // picture copied without blending would write its black as holes in the back screen.)
 // Every graph names a rectangle of one picture, so the tiles of a sheet share its two
-// textures, and loading the same unchanged file again shares them too.
+// textures, and loading the same unchanged file again shares them too; a picture is
+// freed with the last graph that names it.
 #include <SDL_image.h>
 #include <sys/stat.h>
 
@@ -37,10 +38,11 @@ struct Picture {
     SDL_Texture* opaque = nullptr;
     int width = 0;
     int height = 0;
+    int graphs = 0;  // live graphs that name it; none: its textures are freed
 };
 
 struct Graph {
-    int picture;
+    int picture;  // -1 once deleted
     SDL_Rect source;
 };
 
@@ -121,6 +123,14 @@ bool MakeTextures(SDL_Renderer* renderer, SDL_Surface* surface, Picture& picture
     return picture.keyed != nullptr && picture.opaque != nullptr;
 }
 
+void FreeTextures(Picture& picture) {
+    if (picture.keyed != nullptr) SDL_DestroyTexture(picture.keyed);
+    if (picture.opaque != nullptr) SDL_DestroyTexture(picture.opaque);
+    picture.keyed = nullptr;
+    picture.opaque = nullptr;
+    picture.path.clear();
+}
+
 // The index of the picture in the file (with its alpha file), or -1.
 int LoadPicture(SDL_Renderer* renderer, const char* caller, const char* fileName) {
     const std::string path = fileName;
@@ -133,7 +143,7 @@ int LoadPicture(SDL_Renderer* renderer, const char* caller, const char* fileName
     const FileStamp alphaStamp = StampOf(alphaPath);
     for (size_t i = 0; i < pictures.size(); i++) {
         const Picture& p = pictures[i];
-        if (p.path == path && p.stamp == stamp && p.alphaStamp == alphaStamp) {
+        if (p.graphs > 0 && p.path == path && p.stamp == stamp && p.alphaStamp == alphaStamp) {
             return static_cast<int>(i);
         }
     }
@@ -167,24 +177,31 @@ int LoadPicture(SDL_Renderer* renderer, const char* caller, const char* fileName
     SDL_FreeSurface(surface);
     if (!made) {
         detail::Log("%s: cannot make textures for %s (%s)", caller, fileName, SDL_GetError());
-        if (picture.keyed != nullptr) SDL_DestroyTexture(picture.keyed);
-        if (picture.opaque != nullptr) SDL_DestroyTexture(picture.opaque);
+        FreeTextures(picture);
         return -1;
+    }
+    for (size_t i = 0; i < pictures.size(); i++) {
+        if (pictures[i].graphs == 0 && pictures[i].keyed == nullptr) {
+            pictures[i] = picture;  // the place of one freed before
+            return static_cast<int>(i);
+        }
     }
     pictures.push_back(picture);
     return static_cast<int>(pictures.size()) - 1;
 }
 
 int NewGraph(int picture, const SDL_Rect& source) {
+    pictures[static_cast<size_t>(picture)].graphs++;
     graphs.push_back({picture, source});
     return kFirstGraph + static_cast<int>(graphs.size()) - 1;
 }
 
-const Graph* FindGraph(int handle) {
+Graph* FindGraph(int handle) {
     if (handle < kFirstGraph || handle - kFirstGraph >= static_cast<int>(graphs.size())) {
         return nullptr;
     }
-    return &graphs[static_cast<size_t>(handle - kFirstGraph)];
+    Graph& graph = graphs[static_cast<size_t>(handle - kFirstGraph)];
+    return graph.picture >= 0 ? &graph : nullptr;
 }
 
 int Draw(const Graph& graph, const SDL_Rect& target, int transparent) {
@@ -202,10 +219,7 @@ int Draw(const Graph& graph, const SDL_Rect& target, int transparent) {
 namespace detail {
 
 void FreeGraphs() {
-    for (Picture& picture : pictures) {
-        SDL_DestroyTexture(picture.keyed);
-        SDL_DestroyTexture(picture.opaque);
-    }
+    for (Picture& picture : pictures) FreeTextures(picture);
     pictures.clear();
     graphs.clear();
 }
@@ -238,6 +252,7 @@ int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows
         p.height < static_cast<long long>(rows) * tileHeight) {
         detail::Log("LoadTileSheet: %s is %dx%d, smaller than %d x %d tiles of %dx%d", fileName,
                     p.width, p.height, tilesPerRow, rows, tileWidth, tileHeight);
+        if (p.graphs == 0) FreeTextures(pictures[static_cast<size_t>(picture)]);
         return -1;
     }
     // Row by row from the left: tile k lies in row k / tilesPerRow, column k % tilesPerRow.
@@ -246,6 +261,15 @@ int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows
                                  tileWidth, tileHeight};
         handles[k] = NewGraph(picture, source);
     }
+    return 0;
+}
+
+int DeleteGraph(int graph) {
+    Graph* g = FindGraph(graph);
+    if (g == nullptr || detail::Renderer() == nullptr) return -1;
+    Picture& picture = pictures[static_cast<size_t>(g->picture)];
+    if (--picture.graphs == 0) FreeTextures(picture);
+    g->picture = -1;  // the handle names nothing from now on
     return 0;
 }
 

@@ -23,6 +23,7 @@ int MakeColorCode(int red, int green, int blue);
 int LoadPictureFile(const char* fileName);
 int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows, int tileWidth,
                   int tileHeight, int* handles);
+int DeleteGraph(int graph);
 int BlitGraph(int x, int y, int graph, int transparent);
 int BlitGraphStretched(int x1, int y1, int x2, int y2, int graph, int transparent);
 int DrawFontText(int x, int y, const char* text, int color, int edgeColor);
@@ -39,8 +40,8 @@ int DeleteSoundHandle(int sound);
 // ---- Beyond the game's operations: for the replay driver, tests and benchmarks ----
 
 struct Options {
-    bool pacing = true;     // PresentBackScreen waits for the next 1/60 s deadline
-    bool sound = true;      // false: run silent, never open an audio device
+    bool pacing = true;  // PresentBackScreen waits for the next 1/60 s deadline
+    bool sound = true;   // false: run silent, never open an audio device
     bool singleInstance = true;
 };
 void SetOptions(const Options& options);

@@ -313,6 +313,41 @@ TEST_F(Graphs, HandlesThatNameNoGraphDoNothing) {
     for (uint32_t p : Screen()) ASSERT_EQ(p, kBlack);
 }
 
+TEST_F(Graphs, DeletedGraphNamesNothingAndOthersOfTheSamePictureStay) {
+    WriteSolid("bg.png", 2, 2, Argb(50, 60, 70));
+    const int first = sdlkit::LoadPictureFile("bg.png");
+    const int second = sdlkit::LoadPictureFile("bg.png");  // shares the first's picture
+    ASSERT_EQ(sdlkit::DeleteGraph(first), 0);
+    EXPECT_EQ(sdlkit::BlitGraph(0, 0, first, 0), -1);
+    EXPECT_EQ(sdlkit::DeleteGraph(first), -1) << "a second delete does nothing";
+    EXPECT_EQ(Pixel(0, 0), kBlack);
+    EXPECT_EQ(sdlkit::BlitGraph(0, 0, second, 0), 0);
+    EXPECT_EQ(Pixel(0, 0), Argb(50, 60, 70));
+    ASSERT_EQ(sdlkit::DeleteGraph(second), 0);
+    // Loaded again once every graph of it has gone: a new handle that draws.
+    const int third = sdlkit::LoadPictureFile("bg.png");
+    EXPECT_NE(third, first);
+    EXPECT_NE(third, second);
+    sdlkit::EraseDrawScreen();
+    EXPECT_EQ(sdlkit::BlitGraph(1, 1, third, 1), 0);
+    EXPECT_EQ(Pixel(2, 2), Argb(50, 60, 70));
+    for (int handle : {0, -1, third + 100}) EXPECT_EQ(sdlkit::DeleteGraph(handle), -1);
+}
+
+TEST_F(Graphs, ReplacingABackgroundManyTimesKeepsDrawing) {
+    // The game frees each full-screen image that the next one replaces.
+    WriteSolid("a.png", 640, 480, Argb(1, 1, 1));
+    WriteSolid("b.png", 640, 480, Argb(2, 2, 2));
+    int background = 0;
+    for (int i = 0; i < 200; i++) {
+        sdlkit::DeleteGraph(background);
+        background = sdlkit::LoadPictureFile(i % 2 ? "b.png" : "a.png");
+        ASSERT_GT(background, 0) << i;
+    }
+    sdlkit::BlitGraph(0, 0, background, 0);
+    EXPECT_EQ(Pixel(639, 479), Argb(2, 2, 2));
+}
+
 TEST_F(Graphs, EraseFillsTheScreenBlack) {
     const int white = SolidGraph("white.png", 640, 480, kWhite);
     sdlkit::BlitGraph(0, 0, white, 0);
