@@ -68,6 +68,50 @@ TEST_F(Program, ASecondCopyEndsAtOnceWithZeroAndTheFirstRunsOn) {
     EXPECT_EQ(WaitExit(third, 5), std::optional<int>(0));
 }
 
+bool HasNew(const std::set<std::string>& looks, const std::set<std::string>& before) {
+    for (const std::string& look : looks) {
+        if (before.count(look) == 0) return true;
+    }
+    return false;
+}
+
+// The keys by position: Insert and Home at the title change its prompt.
+TEST_F(Program, InsertAndHomeChooseTheTitlesModes) {
+    const pid_t game = StartGame();
+    ASSERT_NE(WaitForWindow(), 0u) << Log();
+    Sleep(0.5);
+    auto prompt = [&] { return Looks(200, 382, 352, 16, 1.2); };
+    const std::set<std::string> pressAnyKey = prompt();
+    ASSERT_GE(pressAnyKey.size(), 2u) << "the prompt blinks";
+    PressKey("Insert");
+    const std::set<std::string> hercule = prompt();
+    EXPECT_TRUE(HasNew(hercule, pressAnyKey)) << "HERCULE MODE after Insert";
+    PressKey("Home");
+    std::set<std::string> seen = pressAnyKey;
+    seen.insert(hercule.begin(), hercule.end());
+    EXPECT_TRUE(HasNew(prompt(), seen)) << "EDIT MODE after Home";
+    PressKey("Escape");
+    EXPECT_EQ(WaitExit(game, 5), std::optional<int>(0));
+}
+
+// Any key starts play from the title; A then pauses and resumes it.
+TEST_F(Program, AnyKeyStartsPlayAndAPauses) {
+    const pid_t game = StartGame();
+    ASSERT_NE(WaitForWindow(), 0u) << Log();
+    Sleep(0.5);
+    PressKey("space");
+    Sleep(4.5);  // the title fades out, the field fades in, READY and GO
+    const std::set<std::string> playing = Looks(213, 450, 80, 16, 0.3);
+    PressKey("a");
+    const std::set<std::string> paused = Looks(213, 450, 80, 16, 0.5);
+    EXPECT_TRUE(HasNew(paused, playing)) << "PAUSE shows";
+    PressKey("a");
+    Sleep(0.2);
+    EXPECT_EQ(Look(213, 450, 80, 16), *playing.begin()) << "PAUSE gone";
+    PressKey("Escape");
+    EXPECT_EQ(WaitExit(game, 5), std::optional<int>(0));
+}
+
 // Xvfb has no vertical blank: the kit's own clock holds the game to 60 frames a second,
 // sleeping rather than spinning.
 TEST_F(Program, ShowsSixtyFramesASecondWithoutVerticalBlank) {

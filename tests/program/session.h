@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -294,6 +295,25 @@ class ProgramTest : public ::testing::Test {
     void GiveFocus(Window window) {
         api_.SetInputFocus(x_, window, RevertToParent, CurrentTime);
         api_.Sync(x_, False);
+    }
+
+    // A fingerprint of what a rectangle of the game's window shows now (the window stands
+    // centred on the 1024 x 768 screen).
+    std::string Look(int x, int y, int w, int h) {
+        return X("sh -c 'import -window root -crop " + std::to_string(w) + "x" + std::to_string(h) +
+                 "+" + std::to_string(192 + x) + "+" + std::to_string(144 + y) +
+                 " rgb:- | md5sum'");
+    }
+
+    // The fingerprints a rectangle shows over a while (a blinking text shows both ways).
+    std::set<std::string> Looks(int x, int y, int w, int h, double seconds) {
+        std::set<std::string> seen;
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            seen.insert(Look(x, y, w, h));
+            Sleep(0.03);
+        }
+        return seen;
     }
 
     std::string Log() const {
