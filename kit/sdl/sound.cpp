@@ -4,6 +4,7 @@
 // one piece at a time, which is all the game plays at once.
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct Sound {
     Mix_Music* music = nullptr;
     int channel = -1;     // the chunk's own mixer channel
     bool paused = false;  // stopped without rewinding
+    bool looped = false;
+    double seconds = 0;  // its length
 };
 
 struct Mixer {
@@ -70,6 +73,7 @@ bool IsPlaying(const Sound& sound) {
 bool Start(Sound& sound, int playType) {
     const bool looped = playType == PlayLooped;
     sound.paused = false;
+    sound.looped = looped;
     if (sound.chunk != nullptr) {
         Mix_HaltChannel(sound.channel);
         return Mix_PlayChannel(sound.channel, sound.chunk, looped ? -1 : 0) >= 0;
@@ -158,6 +162,15 @@ int LoadSoundFile(const char* fileName) {
             return -1;
         }
         sound.channel = TakeChannel();
+        int frequency = 0;
+        int channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        const double bytesPerSecond =
+            static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        sound.seconds = bytesPerSecond > 0 ? sound.chunk->alen / bytesPerSecond : 0;
+    } else {
+        sound.seconds = std::max(0.0, Mix_MusicDuration(sound.music));  // -1: unknown
     }
     mixer.sounds.push_back(sound);
     return kFirstSound + static_cast<int>(mixer.sounds.size()) - 1;
@@ -169,16 +182,19 @@ int PlaySoundHandle(int handle, int playType, int restart) {
     if (playType != PlayToEnd && playType != PlayInBackground && playType != PlayLooped) {
         return -1;
     }
-    if (restart == 0 && IsPlaying(*sound)) return 0;
-    if (restart == 0 && sound->paused &&
-        (sound->chunk != nullptr || mixer.streaming == IndexOf(*sound))) {
+    if (restart == 0 && IsPlaying(*sound)) {
+        // Left alone; PlayToEnd still waits for its end, unless it never ends.
+    } else if (restart == 0 && sound->paused &&
+               (sound->chunk != nullptr || mixer.streaming == IndexOf(*sound))) {
         Resume(*sound);
     } else if (!Start(*sound, playType)) {
         detail::Log("PlaySoundHandle: cannot play %s (%s)", sound->name.c_str(), Mix_GetError());
         return -1;
     }
-    if (playType == PlayToEnd) {
-        while (IsPlaying(*sound)) SDL_Delay(5);
+    if (playType == PlayToEnd && !sound->looped) {
+        // Bounded, should the device stop consuming sound.
+        const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(sound->seconds * 1000) + 2000;
+        while (IsPlaying(*sound) && SDL_GetTicks64() < end) SDL_Delay(5);
     }
     return 0;
 }

@@ -123,6 +123,7 @@ TEST_F(Sound, RestartOneStartsAPlayingSoundAgainAndZeroLeavesIt) {
     Sleep(0.5);
     auto start = Clock::now();
     sdlkit::PlaySoundHandle(sound, PlayToEnd, 0);
+    EXPECT_GE(Since(start), 0.3) << "PlayToEnd waits for the end of the sound left playing";
     EXPECT_LT(Since(start), 0.8);
     // Half way through, restart 1 starts it from its beginning: a whole second more.
     sdlkit::PlaySoundHandle(sound, PlayInBackground, 1);
@@ -141,8 +142,19 @@ TEST_F(Sound, StopDoesNotRewind) {
     EXPECT_FALSE(Audible());
     const auto start = Clock::now();
     sdlkit::PlaySoundHandle(sound, PlayToEnd, 0);  // goes on from where it stopped
+    EXPECT_GE(Since(start), 0.3);
     EXPECT_LT(Since(start), 0.8);
     EXPECT_EQ(sdlkit::StopSoundHandle(sound), 0);  // stopping a silent sound is harmless
+}
+
+TEST_F(Sound, PlayToEndOnALoopingSoundReturnsAtOnce) {
+    WriteWav("short.wav", Tone(0.2));
+    const int sound = sdlkit::LoadSoundFile("short.wav");
+    sdlkit::PlaySoundHandle(sound, PlayLooped, 1);
+    const auto start = Clock::now();
+    EXPECT_EQ(sdlkit::PlaySoundHandle(sound, PlayToEnd, 0), 0);
+    EXPECT_LT(Since(start), 0.5) << "it would never end";
+    EXPECT_TRUE(Audible());
 }
 
 TEST_F(Sound, LoopedSoundRepeatsUntilStopped) {
