@@ -1,10 +1,76 @@
-// Boss damage and the death sequence. (Not written yet.)
+// Boss damage and the death sequence: shots wear the hit points down; at none left the
+// boss stops, its bullets vanish, and three waves of puffs run over its picture.
+#include <algorithm>
+
 #include "game/game.h"
 #include "kit/kit.h"
 
 namespace game {
 
-void HitBossWithShots() {}
-void ExplodeBoss() {}
+namespace {
+
+constexpr int HitTestsPerShot = 55;  // a touching shot is tested this often in its frame
+constexpr int32_t BossWidth = 224;
+constexpr int32_t BossHeight = 160;
+constexpr int32_t FirstPuffWait = 20;  // frames from the death to the first puff
+constexpr int32_t PuffWait = 3;        // frames between puffs
+constexpr int32_t PuffWaves = 3;       // waves of 55 puffs before the final explosion
+
+void KillBoss() {
+    boss.alive = 0;
+    for (Invader& e : invaders) e.alive = 0;
+    for (Projectile& b : enemyBullets) b.active = 0;
+    bossPhase = BossDying;
+    bossCounter = 0;
+    stateTimer = FirstPuffWait;
+    gameLevel = 0;
+}
+
+}  // namespace
+
+void HitBossWithShots() {
+    const int slots = std::clamp(rapidLevel, 0, PlayerShotSlots);
+    for (int i = 0; i < slots; i++) {
+        Projectile& shot = playerShots[i];
+        if (shot.active == 0) continue;
+        // The shot stays where it is for all its tests, so a touching one costs a point at
+        // every test even though the first has already spent it.
+        for (int test = 0; test < HitTestsPerShot; test++) {
+            if (boss.alive == 0) continue;
+            if (!Overlap(shot.x, shot.y, boss.x, boss.y, 2, BossWidth, 16, BossHeight)) {
+                continue;
+            }
+            if (shot.pattern == ShotIxion) bossHp = bossHp - 1;
+            PlaySound(SoundHit);
+            bossHp = bossHp - 1;
+            boss.flash = 1;
+            shot.active = 0;
+            if (bossHp < 1) KillBoss();
+        }
+    }
+}
+
+void ExplodeBoss() {
+    stateTimer = stateTimer - 1;
+    if (stateTimer >= 1 || bossPhase == BossFinalBlast) return;
+
+    PlaySound(SoundBlast);
+    Invader& puff = invaders[bossCounter];
+    puff.anim = 1;
+    puff.x = rand() % BossWidth + boss.x;  // x is drawn before y
+    puff.y = rand() % BossHeight + boss.y;
+
+    bossCounter = bossCounter + 1;
+    if (bossCounter >= InvaderSlots) {
+        bossCounter = 0;
+        gameLevel = gameLevel + 1;
+        if (gameLevel >= PuffWaves) {
+            PlaySound(SoundFinalBlast);
+            boss.dirOrBlast = 0;
+            bossPhase = BossFinalBlast;
+        }
+    }
+    stateTimer = PuffWait;
+}
 
 }  // namespace game

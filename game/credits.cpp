@@ -1,9 +1,121 @@
-// The ending credits. (Not written yet.)
+// The ending credits: seven pages of staff roll scroll up over the ending image, then the
+// second ending image waits for a key and the game returns to the title.
+#include <cstdio>
+
 #include "game/game.h"
 #include "kit/kit.h"
 
 namespace game {
 
-void UpdateCredits() {}
+namespace {
+
+constexpr int CreditsPages = 7;
+constexpr int RollStartY = 490;    // a page enters from below the screen...
+constexpr int RollEndY = -50;      // ...and is gone once its top reaches this
+constexpr int PromptWait = 200;    // frames of the second image before input counts
+constexpr int TitleKeyDelay = 50;  // title frames during which input cannot start play
+constexpr int LeftX = 160;
+constexpr int RightX = 350;
+constexpr int ModeLineX = 140;
+constexpr int SecondLineDy = 15;
+
+enum PageKind : int8_t {
+    PageNames,     // a role at x 160, names at x 350
+    PageScore,     // "SCORE" and the final score
+    PageModeLine,  // one line at x 140, chosen by the mode of the game just ended
+};
+
+struct CreditsPage {
+    PageKind kind;
+    const char* left;   // at x 160
+    const char* right;  // at x 350
+    const char* below;  // at x 350, 15 pixels lower
+};
+
+// clang-format off
+const CreditsPage creditsPages[CreditsPages] = {
+    {PageNames,    "デザイナー",   "ヌエダ１",              nullptr},       // 0 design
+    {PageNames,    "プログラマー", "ヌエダ２",              nullptr},       // 1 program
+    {PageNames,    "効果音",       "ザ・ソルトリッパーズ",  nullptr},       // 2 sound effects
+    {PageNames,    "サウンド",     "bgm2,3・ヌエダ１",      "他・碧鳴舎"},  // 3 music
+    {PageNames,    "プランナー",   "ヌエダ２",              nullptr},       // 4 planning
+    {PageScore,    "SCORE",        nullptr,                 nullptr},       // 5 the score
+    {PageModeLine, nullptr,        nullptr,                 nullptr},       // 6 the last word
+};
+// clang-format on
+
+// The last page: thanks after an edit-mode game, else a hint at the mode not yet tried.
+constexpr const char* ThanksLine = "ＴＨＡＮＫ　ＹＯＵ　ＦＯＲ　ＰＬＡＹＩＮＧ！";
+constexpr const char* HomeHintLine = "ﾀｲﾄﾙでホームキーを押すと・・・・";
+constexpr const char* InsertHintLine = "ﾀｲﾄﾙでInsertキーを押すとハーキュリーモードができるぞ！";
+
+void DrawCyan(int x, int y, const char* text) {
+    DrawFontText(x, y, text, MakeColorCode(0, 255, 255), 0);
+}
+
+void DrawCreditsPage(int page, int y) {
+    if (page < 0 || page >= CreditsPages) return;
+    const CreditsPage& p = creditsPages[page];
+    switch (p.kind) {
+        case PageNames:
+            DrawCyan(LeftX, y, p.left);
+            DrawCyan(RightX, y, p.right);
+            if (p.below != nullptr) DrawCyan(RightX, y + SecondLineDy, p.below);
+            break;
+        case PageScore:
+            DrawCyan(LeftX, y, p.left);
+            std::snprintf(textBuffer, sizeof textBuffer, "%08d", static_cast<int>(score));
+            DrawCyan(RightX, y, textBuffer);
+            break;
+        case PageModeLine: {
+            const char* line = InsertHintLine;
+            if (editMode != 0) {
+                line = ThanksLine;
+            } else if (herculeMode != 0) {
+                line = HomeHintLine;
+            }
+            DrawCyan(ModeLineX, y, line);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+void UpdateCredits() {
+    BlitGraph(0, 0, backgroundImage, 1);
+
+    if (bossPhase == 0) {
+        // The roll: a start delay, then one pixel a frame.
+        stateTimer = stateTimer - 1;
+        if (stateTimer > 0) return;
+        bossCounter = bossCounter - 1;
+        DrawCreditsPage(gameLevel, bossCounter);
+        if (bossCounter <= RollEndY) {
+            bossCounter = RollStartY;
+            gameLevel = gameLevel + 1;
+            if (gameLevel > CreditsPages - 1) {
+                bossPhase = 1;
+                LoadBackground("data/end2.jpg");
+            }
+        }
+        stateTimer = 1;
+        return;
+    }
+
+    // The roll is over: the second image, then the prompt.
+    if (stateTimer <= PromptWait) {
+        stateTimer = stateTimer + 1;
+    } else {
+        DrawCyan(32, 460, "ＰＲＥＳＳ　ＡＮＹ　ＫＥＹ");
+    }
+    if (anyKeyHeld == 1 && stateTimer >= PromptWait) {
+        enemiesLeft = TitleKeyDelay;
+        UnloadBgm();
+        bossPhase = 0;
+        bossStage = 0;
+        screenState = ScreenNewGame;
+    }
+}
 
 }  // namespace game

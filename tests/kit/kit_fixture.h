@@ -21,14 +21,6 @@
 
 namespace kittest {
 
-// The dummy drivers: real pixels and a real mixer, no window and no loudspeaker. (Set here
-// too, since the test properties carry only the first of the two variables.)
-inline const bool kDummyDrivers = [] {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    return true;
-}();
-
 inline constexpr uint32_t kBlack = 0xFF000000u;
 inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
