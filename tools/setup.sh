@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   fonts-unifont nlohmann-json3-dev libgtest-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick libxdamage1
   python3 python3-pil python3-numpy lame sox fonts-ferrite-core fonts-dejavu-core
   clang libclang-rt-14-dev valgrind
 )

@@ -1,0 +1,233 @@
+// Sound on SDL2_mixer. Each sound handle is one voice: a short effect is decoded whole
+// into a chunk with a mixer channel of its own; a long piece (music) is streamed, since
+// decoding minutes of MP3 at a change of music would stall that frame. The mixer streams
+// one piece at a time, which is all the game plays at once.
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/sdl/internal.h"
+
+namespace sdlkit {
+
+namespace {
+
+constexpr int kFirstSound = 0x01000000;   // apart from graph handles; never 0 or -1
+constexpr double kStreamedSeconds = 8.0;  // longer than this is streamed
+constexpr int kFrequency = 44100;
+constexpr int kBufferSamples = 1024;
+
+struct Sound {
+    bool live = false;
+    std::string name;
+    Mix_Chunk* chunk = nullptr;
+    Mix_Music* music = nullptr;
+    int channel = -1;     // the chunk's own mixer channel
+    bool paused = false;  // stopped without rewinding
+    bool looped = false;
+    double seconds = 0;  // its length
+};
+
+struct Mixer {
+    bool open = false;
+    std::vector<Sound> sounds;
+    std::vector<int> freeChannels;
+    int channels = 0;
+    int streaming = -1;  // the sound whose music the mixer streams
+};
+
+Mixer mixer;
+
+Sound* FindSound(int handle) {
+    if (!mixer.open || handle < kFirstSound ||
+        handle - kFirstSound >= static_cast<int>(mixer.sounds.size())) {
+        return nullptr;
+    }
+    Sound& sound = mixer.sounds[static_cast<size_t>(handle - kFirstSound)];
+    return sound.live ? &sound : nullptr;
+}
+
+int IndexOf(const Sound& sound) {
+    return static_cast<int>(&sound - mixer.sounds.data());
+}
+
+int TakeChannel() {
+    if (!mixer.freeChannels.empty()) {
+        const int channel = mixer.freeChannels.back();
+        mixer.freeChannels.pop_back();
+        return channel;
+    }
+    mixer.channels = Mix_AllocateChannels(mixer.channels + 1);
+    return mixer.channels - 1;
+}
+
+bool IsPlaying(const Sound& sound) {
+    if (sound.paused) return false;
+    if (sound.chunk != nullptr) return Mix_Playing(sound.channel) != 0;
+    return mixer.streaming == IndexOf(sound) && Mix_PlayingMusic() != 0;
+}
+
+bool Start(Sound& sound, int playType) {
+    const bool looped = playType == PlayLooped;
+    sound.paused = false;
+    sound.looped = looped;
+    if (sound.chunk != nullptr) {
+        Mix_HaltChannel(sound.channel);
+        return Mix_PlayChannel(sound.channel, sound.chunk, looped ? -1 : 0) >= 0;
+    }
+    if (mixer.streaming >= 0 && mixer.streaming != IndexOf(sound)) {
+        mixer.sounds[static_cast<size_t>(mixer.streaming)].paused = false;
+    }
+    mixer.streaming = IndexOf(sound);
+    // Looping inside the mixer's stream has no gap between the end and the start.
+    return Mix_PlayMusic(sound.music, looped ? -1 : 1) == 0;
+}
+
+void Resume(Sound& sound) {
+    sound.paused = false;
+    if (sound.chunk != nullptr) {
+        Mix_Resume(sound.channel);
+    } else {
+        Mix_ResumeMusic();
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+void StartSound() {
+    mixer = Mixer{};
+    if (!CurrentOptions().sound) {
+        Log("sound: off");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log("sound: no device (%s): running silent", SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferSamples, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
+        Log("sound: cannot open the device (%s): running silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    const int decoders = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Log("sound: driver %s, %d Hz, %d channels, MP3 %s, Ogg %s", SDL_GetCurrentAudioDriver(),
+        frequency, channels, (decoders & MIX_INIT_MP3) != 0 ? "yes" : "no",
+        (decoders & MIX_INIT_OGG) != 0 ? "yes" : "no");
+    mixer.channels = Mix_AllocateChannels(0);
+    mixer.open = true;
+}
+
+void StopSound() {
+    if (!mixer.open) return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    for (Sound& sound : mixer.sounds) {
+        if (sound.chunk != nullptr) Mix_FreeChunk(sound.chunk);
+        if (sound.music != nullptr) Mix_FreeMusic(sound.music);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixer = Mixer{};
+}
+
+}  // namespace detail
+
+int LoadSoundFile(const char* fileName) {
+    if (!mixer.open || fileName == nullptr) return -1;
+    Sound sound;
+    sound.live = true;
+    sound.name = fileName;
+    // Opening a stream costs next to nothing; only a short sound is then decoded whole.
+    sound.music = Mix_LoadMUS(fileName);
+    if (sound.music != nullptr && Mix_MusicDuration(sound.music) <= kStreamedSeconds) {
+        Mix_FreeMusic(sound.music);
+        sound.music = nullptr;
+    }
+    if (sound.music == nullptr) {
+        sound.chunk = Mix_LoadWAV(fileName);
+        if (sound.chunk == nullptr) {
+            detail::Log("LoadSoundFile: cannot read %s (%s)", fileName, Mix_GetError());
+            return -1;
+        }
+        sound.channel = TakeChannel();
+        int frequency = 0;
+        int channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        const double bytesPerSecond =
+            static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        sound.seconds = bytesPerSecond > 0 ? sound.chunk->alen / bytesPerSecond : 0;
+    } else {
+        sound.seconds = std::max(0.0, Mix_MusicDuration(sound.music));  // -1: unknown
+    }
+    mixer.sounds.push_back(sound);
+    return kFirstSound + static_cast<int>(mixer.sounds.size()) - 1;
+}
+
+int PlaySoundHandle(int handle, int playType, int restart) {
+    Sound* sound = FindSound(handle);
+    if (sound == nullptr) return -1;
+    if (playType != PlayToEnd && playType != PlayInBackground && playType != PlayLooped) {
+        return -1;
+    }
+    if (restart == 0 && IsPlaying(*sound)) {
+        // Left alone; PlayToEnd still waits for its end, unless it never ends.
+    } else if (restart == 0 && sound->paused &&
+               (sound->chunk != nullptr || mixer.streaming == IndexOf(*sound))) {
+        Resume(*sound);
+    } else if (!Start(*sound, playType)) {
+        detail::Log("PlaySoundHandle: cannot play %s (%s)", sound->name.c_str(), Mix_GetError());
+        return -1;
+    }
+    if (playType == PlayToEnd && !sound->looped) {
+        // Bounded, should the device stop consuming sound.
+        const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(sound->seconds * 1000) + 2000;
+        while (IsPlaying(*sound) && SDL_GetTicks64() < end) SDL_Delay(5);
+    }
+    return 0;
+}
+
+int StopSoundHandle(int handle) {
+    Sound* sound = FindSound(handle);
+    if (sound == nullptr) return -1;
+    if (!IsPlaying(*sound)) return 0;
+    sound->paused = true;
+    if (sound->chunk != nullptr) {
+        Mix_Pause(sound->channel);
+    } else {
+        Mix_PauseMusic();
+    }
+    return 0;
+}
+
+int DeleteSoundHandle(int handle) {
+    Sound* sound = FindSound(handle);
+    if (sound == nullptr) return -1;
+    if (sound->chunk != nullptr) {
+        Mix_HaltChannel(sound->channel);
+        Mix_FreeChunk(sound->chunk);
+        mixer.freeChannels.push_back(sound->channel);
+    } else {
+        if (mixer.streaming == IndexOf(*sound)) {
+            Mix_HaltMusic();
+            mixer.streaming = -1;
+        }
+        Mix_FreeMusic(sound->music);
+    }
+    *sound = Sound{};  // the handle names nothing from now on
+    return 0;
+}
+
+}  // namespace sdlkit

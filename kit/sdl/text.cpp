@@ -1,0 +1,269 @@
+// Text in the default font: Unifont's 16-pixel bitmap glyphs, not antialiased, one pixel
+// emboldened (the font's weight 600), each character in a cell as wide as the text was on
+// its code page: 8 pixels for each byte of its code page 932 form. Glyphs are cut once
+// into atlas textures, so a text costs one copy per character.
+#include <SDL_ttf.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "kit/kit.h"
+#include "kit/sdl/internal.h"
+
+#ifndef CORVESSA_FONT_DIR
+#define CORVESSA_FONT_DIR "/usr/share/fonts/opentype/unifont"
+#endif
+
+namespace sdlkit {
+
+namespace {
+
+constexpr int kCellHeight = 16;
+constexpr int kMaxCellWidth = 16;
+constexpr int kPageSize = 512;  // atlas pages of 32 x 32 slots
+constexpr int kSlotsPerRow = kPageSize / kMaxCellWidth;
+constexpr int kSlotsPerPage = kSlotsPerRow * (kPageSize / kCellHeight);
+constexpr char32_t kReplacement = 0xFFFD;
+
+struct Glyph {
+    int page = -1;  // -1: nothing to draw (a space, or a character no font has)
+    int slot = 0;
+    int cellWidth = 8;
+};
+
+struct Text {
+    bool ready = false;
+    TTF_Font* japanese = nullptr;  // Japanese forms of the kanji come first
+    TTF_Font* unifont = nullptr;
+    iconv_t toCp932 = reinterpret_cast<iconv_t>(-1);
+    std::vector<SDL_Texture*> pages;
+    int slotsUsed = 0;
+    std::vector<Glyph> glyphs;
+    std::vector<int> bmp;  // code point -> index in glyphs, -1 not cut yet
+    std::unordered_map<char32_t, int> beyondBmp;
+};
+
+Text text;
+
+TTF_Font* OpenFont(const char* name) {
+    const std::string path = std::string(CORVESSA_FONT_DIR) + "/" + name;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), kCellHeight);
+    if (font == nullptr) {
+        detail::Log("font %s: %s", path.c_str(), TTF_GetError());
+    } else {
+        TTF_SetFontHinting(font, TTF_HINTING_MONO);
+    }
+    return font;
+}
+
+int EncodeUtf8(char32_t c, char* out) {
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The number of bytes of the character in code page 932, 0 when it has none there.
+int Cp932Bytes(char32_t c) {
+    if (text.toCp932 == reinterpret_cast<iconv_t>(-1)) return 0;
+    char in[4];
+    char out[8];
+    char* inPointer = in;
+    char* outPointer = out;
+    size_t inLeft = static_cast<size_t>(EncodeUtf8(c, in));
+    size_t outLeft = sizeof out;
+    const size_t result = iconv(text.toCp932, &inPointer, &inLeft, &outPointer, &outLeft);
+    iconv(text.toCp932, nullptr, nullptr, nullptr, nullptr);
+    if (result == static_cast<size_t>(-1)) return 0;
+    return static_cast<int>(sizeof out - outLeft);
+}
+
+TTF_Font* FontFor(char32_t c) {
+    for (TTF_Font* font : {text.japanese, text.unifont}) {
+        if (font != nullptr && TTF_GlyphIsProvided32(font, c) != 0) return font;
+    }
+    return nullptr;
+}
+
+// Cuts the character's glyph into the atlas.
+Glyph MakeGlyph(char32_t c) {
+    Glyph glyph;
+    if (c < 0x20 || c == 0x7F) {
+        glyph.cellWidth = 0;  // control characters take no room
+        return glyph;
+    }
+    TTF_Font* font = FontFor(c);
+    SDL_Surface* drawn =
+        font != nullptr ? TTF_RenderGlyph32_Solid(font, c, SDL_Color{255, 255, 255, 255}) : nullptr;
+    const int glyphWidth = drawn != nullptr ? std::min(drawn->w, kMaxCellWidth) : 8;
+    const int bytes = Cp932Bytes(c);
+    glyph.cellWidth = bytes > 0 ? std::min(8 * bytes, kMaxCellWidth) : (glyphWidth > 8 ? 16 : 8);
+    if (drawn == nullptr) {
+        detail::Log("DrawFontText: no glyph for U+%04X", static_cast<unsigned>(c));
+        return glyph;
+    }
+
+    // A glyph narrower than its cell (Unifont's arrows) stands in the middle of it.
+    const int left = std::max(0, (glyph.cellWidth - glyphWidth) / 2);
+    std::array<uint32_t, kMaxCellWidth * kCellHeight> cell{};
+    bool blank = true;
+    SDL_LockSurface(drawn);
+    for (int y = 0; y < std::min(drawn->h, kCellHeight); y++) {
+        const uint8_t* row = static_cast<const uint8_t*>(drawn->pixels) + y * drawn->pitch;
+        bool previous = false;
+        for (int x = 0; x < glyph.cellWidth; x++) {
+            const int from = x - left;
+            const bool on = from >= 0 && from < glyphWidth && row[from] != 0;
+            // Weight 600: each pixel also lights the one to its right, within the cell.
+            if (on || previous) {
+                cell[static_cast<size_t>(y * kMaxCellWidth + x)] = 0xFFFFFFFFu;
+                blank = false;
+            }
+            previous = on;
+        }
+    }
+    SDL_UnlockSurface(drawn);
+    SDL_FreeSurface(drawn);
+    if (blank) return glyph;
+
+    const int slot = text.slotsUsed;
+    const int page = slot / kSlotsPerPage;
+    if (page >= static_cast<int>(text.pages.size())) {
+        SDL_Texture* texture = SDL_CreateTexture(detail::Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                                 SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+        if (texture == nullptr) return glyph;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        text.pages.push_back(texture);
+    }
+    text.slotsUsed++;
+    glyph.page = page;
+    glyph.slot = slot % kSlotsPerPage;
+    const SDL_Rect at = {(glyph.slot % kSlotsPerRow) * kMaxCellWidth,
+                         (glyph.slot / kSlotsPerRow) * kCellHeight, kMaxCellWidth, kCellHeight};
+    SDL_UpdateTexture(text.pages[static_cast<size_t>(page)], &at, cell.data(), kMaxCellWidth * 4);
+    return glyph;
+}
+
+const Glyph& GlyphFor(char32_t c) {
+    int* index = nullptr;
+    if (c < 0x10000) {
+        index = &text.bmp[c];
+    } else {
+        index = &text.beyondBmp.try_emplace(c, -1).first->second;
+    }
+    if (*index < 0) {
+        const Glyph glyph = MakeGlyph(c);
+        *index = static_cast<int>(text.glyphs.size());
+        text.glyphs.push_back(glyph);
+    }
+    return text.glyphs[static_cast<size_t>(*index)];
+}
+
+// The next character of a UTF-8 text; a malformed byte reads as U+FFFD.
+char32_t NextCharacter(const unsigned char*& p) {
+    const unsigned char lead = *p++;
+    if (lead < 0x80) return lead;
+    int more = 0;
+    char32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        more = 1;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        more = 2;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        more = 3;
+        c = lead & 0x07;
+    } else {
+        return kReplacement;
+    }
+    for (int i = 0; i < more; i++) {
+        if ((*p & 0xC0) != 0x80) return kReplacement;
+        c = (c << 6) | (*p++ & 0x3F);
+    }
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
+    return c;
+}
+
+}  // namespace
+
+namespace detail {
+
+void StartText() {
+    text = Text{};
+    if (TTF_Init() != 0) {
+        Log("no fonts: %s", TTF_GetError());
+        return;
+    }
+    text.japanese = OpenFont("unifont_jp.otf");
+    text.unifont = OpenFont("unifont.otf");
+    text.toCp932 = iconv_open("CP932", "UTF-8");
+    if (text.toCp932 == reinterpret_cast<iconv_t>(-1)) {
+        Log("no CP932 conversion: every character takes its glyph's width");
+    }
+    text.bmp.assign(0x10000, -1);
+    text.ready = text.japanese != nullptr || text.unifont != nullptr;
+}
+
+void StopText() {
+    for (SDL_Texture* page : text.pages) SDL_DestroyTexture(page);
+    if (text.japanese != nullptr) TTF_CloseFont(text.japanese);
+    if (text.unifont != nullptr) TTF_CloseFont(text.unifont);
+    if (text.toCp932 != reinterpret_cast<iconv_t>(-1)) iconv_close(text.toCp932);
+    if (TTF_WasInit() != 0) TTF_Quit();
+    text = Text{};
+}
+
+}  // namespace detail
+
+int DrawFontText(int x, int y, const char* string, int color, int /*edgeColor*/) {
+    SDL_Renderer* renderer = detail::Renderer();
+    if (renderer == nullptr || string == nullptr || !text.ready) return -1;
+    const detail::Shade shade = detail::CurrentShade();
+    const uint8_t red = detail::Scale(ColorRed(color), shade.red);
+    const uint8_t green = detail::Scale(ColorGreen(color), shade.green);
+    const uint8_t blue = detail::Scale(ColorBlue(color), shade.blue);
+    int lastPage = -1;
+    int penX = x;
+    const auto* p = reinterpret_cast<const unsigned char*>(string);
+    while (*p != 0) {
+        const Glyph& glyph = GlyphFor(NextCharacter(p));
+        if (glyph.page >= 0) {
+            SDL_Texture* page = text.pages[static_cast<size_t>(glyph.page)];
+            if (glyph.page != lastPage) {
+                SDL_SetTextureColorMod(page, red, green, blue);
+                lastPage = glyph.page;
+            }
+            const SDL_Rect source = {(glyph.slot % kSlotsPerRow) * kMaxCellWidth,
+                                     (glyph.slot / kSlotsPerRow) * kCellHeight, glyph.cellWidth,
+                                     kCellHeight};
+            const SDL_Rect target = {penX, y, glyph.cellWidth, kCellHeight};
+            SDL_RenderCopy(renderer, page, &source, &target);
+        }
+        penX += glyph.cellWidth;
+    }
+    detail::FinishDrawing();
+    return 0;
+}
+
+}  // namespace sdlkit
