@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -31,8 +32,28 @@ constexpr int LaunchPasses = 3;   // start, loading, new game; pass 4 is the fir
 constexpr int32_t NoBlast = 10;
 constexpr int BlastOver = 8;
 
+// With CORVESSA_BENCH_PIXELS=FILE, every pass's picture goes to FILE as a hash, one line
+// a pass: two runs of a kit before and after a change to its drawing show the same
+// pictures when the files are the same.
+benchkit::Director WithPixelHashes(benchkit::Director director) {
+    const char* path = std::getenv("CORVESSA_BENCH_PIXELS");
+    if (path == nullptr) return director;
+    auto file = std::make_shared<std::ofstream>(path);
+    auto end = director.end;
+    director.end = [file, end](const benchkit::PassCost& cost) {
+        std::vector<uint32_t> pixels;
+        sdlkit::ReadBackScreen(pixels);
+        uint64_t hash = 1469598103934665603ull;
+        for (uint32_t p : pixels) hash = (hash ^ p) * 1099511628211ull;
+        *file << cost.pass << " " << std::hex << hash << std::dec << "\n";
+        return end(cost);
+    };
+    return director;
+}
+
 // The same launch for every run: the game's own start-up, sound on the dummy driver.
-int RunGame(bool pacing, const benchkit::Director& director) {
+int RunGame(bool pacing, const benchkit::Director& original) {
+    const benchkit::Director director = WithPixelHashes(original);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdlkit::Options options;
@@ -235,14 +256,17 @@ constexpr size_t SceneCount = std::size(scenes);
 
 // ---- frames: the cost of a pass in each scene ------------------------------------------
 
-int RunFrames(int rounds) {
+// Every scene in turn, round after round; `only` names one scene alone (for a profile).
+int RunFrames(int rounds, const std::string& only) {
     struct Block {
         size_t scene;
         bool counted;  // the first round warms up
     };
     std::vector<Block> blocks;
     for (int r = 0; r <= rounds; r++) {
-        for (size_t s = 0; s < SceneCount; s++) blocks.push_back({s, r > 0});
+        for (size_t s = 0; s < SceneCount; s++) {
+            if (only.empty() || only == scenes[s].name) blocks.push_back({s, r > 0});
+        }
     }
     std::vector<std::vector<double>> cpu(SceneCount), wall(SceneCount);
     std::vector<int> fewestBullets(SceneCount, 1 << 30);
@@ -588,7 +612,9 @@ int RunWorker(const std::vector<std::string>& args) {
         return i < args.size() ? std::atof(args[i].c_str()) : fallback;
     };
     if (args.empty()) return 2;
-    if (args[0] == "frames") return RunFrames(static_cast<int>(number(1, 5)));
+    if (args[0] == "frames") {
+        return RunFrames(static_cast<int>(number(1, 5)), args.size() >= 3 ? args[2] : "");
+    }
     if (args[0] == "changes") return RunChanges(static_cast<int>(number(1, 5)));
     if (args[0] == "game" && args.size() >= 2) {
         return RunWholeGames(args[1], static_cast<int>(number(2, 1)));

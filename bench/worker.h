@@ -8,7 +8,7 @@
 
 namespace bench {
 
-// "frames ROUNDS", "changes ROUNDS", "game SCRIPT GAMES", "rest title|blank SECONDS".
+// "frames ROUNDS [SCENE]", "changes ROUNDS", "game SCRIPT GAMES", "rest title|blank SECONDS".
 int RunWorker(const std::vector<std::string>& args);
 
 }  // namespace bench
