@@ -20,10 +20,9 @@ struct KeyName {
 };
 
 constexpr KeyName keyNames[] = {
-    {"left", KeyLeft, ScanLeft},       {"right", KeyRight, ScanRight}, {"x", KeyX, ScanX},
-    {"a", KeyA, ScanA},                {"insert", KeyInsert, ScanInsert},
-    {"z", KeyZ, ScanZ},                {"home", KeyHome, ScanHome},    {"esc", KeyEsc, ScanEscape},
-    {"other", KeyOther, 0},
+    {"left", KeyLeft, ScanLeft}, {"right", KeyRight, ScanRight},    {"x", KeyX, ScanX},
+    {"a", KeyA, ScanA},          {"insert", KeyInsert, ScanInsert}, {"z", KeyZ, ScanZ},
+    {"home", KeyHome, ScanHome}, {"esc", KeyEsc, ScanEscape},       {"other", KeyOther, 0},
 };
 
 struct Binding {

@@ -35,8 +35,8 @@ uint32_t KeysAt(const std::vector<ScriptLine>& lines, int frame);
 
 struct PassCost {
     int pass = 0;
-    double cpuUs = 0;   // this thread's CPU time, from the pass's start to its end
-    double wallUs = 0;  // the same on the monotonic clock
+    double cpuUs = 0;                // this thread's CPU time, from the pass's start to its end
+    double wallUs = 0;               // the same on the monotonic clock
     std::vector<std::string> loads;  // files loaded in the pass (pictures, sheets, sounds)
 };
 

@@ -119,8 +119,8 @@ std::vector<double> PresentTimes(const std::string& program, int presents) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int fd = dup(probe[1]);  // without close-on-exec
-        PrepareChild({{"LD_PRELOAD", CORVESSA_BENCH_PROBE},
-                      {"CORVESSA_PROBE_FD", std::to_string(fd)}});
+        PrepareChild(
+            {{"LD_PRELOAD", CORVESSA_BENCH_PROBE}, {"CORVESSA_PROBE_FD", std::to_string(fd)}});
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
@@ -236,11 +236,11 @@ void PrintFrames(const json& frames, std::vector<Target>& targets) {
     }
     if (heaviest == nullptr || floorP99 <= 0) return;
     const double p99 = At(*heaviest, {"cpuUs", "p99"});
-    targets.push_back({"heaviest scene's p99 pass <= 2 x floor and < 1 ms",
-                       Format("%s: %.0f us = %.2f x floor (%.0f us)",
-                              (*heaviest)["name"].get<std::string>().c_str(), p99,
-                              p99 / floorP99, floorP99),
-                       p99 <= 2 * floorP99 && p99 < 1000});
+    targets.push_back(
+        {"heaviest scene's p99 pass <= 2 x floor and < 1 ms",
+         Format("%s: %.0f us = %.2f x floor (%.0f us)",
+                (*heaviest)["name"].get<std::string>().c_str(), p99, p99 / floorP99, floorP99),
+         p99 <= 2 * floorP99 && p99 < 1000});
 }
 
 void PrintLogic(const json& logic, std::vector<Target>& targets) {
@@ -251,8 +251,8 @@ void PrintLogic(const json& logic, std::vector<Target>& targets) {
                 logic["passesPerSecond"]["count"].get<int>() > 0
                     ? std::min(rate, At(logic, {"passesPerSecond", "median"}))
                     : 0);
-    targets.push_back({"logic alone >= 100,000 passes/s", Format("%.0f passes/s", rate),
-                       rate >= 100000});
+    targets.push_back(
+        {"logic alone >= 100,000 passes/s", Format("%.0f passes/s", rate), rate >= 100000});
 }
 
 void PrintStartup(const json& startup, std::vector<Target>& targets) {
@@ -266,10 +266,10 @@ void PrintStartup(const json& startup, std::vector<Target>& targets) {
                 minimal > 0 ? first / minimal : 0);
     std::printf("  %-58s %8.1f %6.2f\n", "corvessa: first title frame", title,
                 minimal > 0 ? title / minimal : 0);
-    targets.push_back({"start-up to the title <= 1.5 x minimal program",
-                       Format("%.1f ms = %.2f x %.1f ms", title,
-                              minimal > 0 ? title / minimal : 0, minimal),
-                       minimal > 0 && title <= 1.5 * minimal});
+    targets.push_back(
+        {"start-up to the title <= 1.5 x minimal program",
+         Format("%.1f ms = %.2f x %.1f ms", title, minimal > 0 ? title / minimal : 0, minimal),
+         minimal > 0 && title <= 1.5 * minimal});
 }
 
 void PrintChanges(const json& changes, std::vector<Target>& targets) {
@@ -290,10 +290,10 @@ void PrintChanges(const json& changes, std::vector<Target>& targets) {
     }
     std::printf("  %-58s %8.2f\n", "(the loading pass, for comparison)",
                 At(changes, {"loading", "wallUs", "median"}) / 1000);
-    targets.push_back({"no music or image change over 8 ms",
-                       Format("worst %s: %.2f ms (max of any run %.2f ms)", worstName.c_str(),
-                              worst, worstMax),
-                       worst <= 8});
+    targets.push_back(
+        {"no music or image change over 8 ms",
+         Format("worst %s: %.2f ms (max of any run %.2f ms)", worstName.c_str(), worst, worstMax),
+         worst <= 8});
 }
 
 void PrintMemory(const json& memory, std::vector<Target>& targets) {
@@ -335,10 +335,10 @@ void PrintRest(const json& rest, std::vector<Target>& targets) {
     std::printf("  %-58s %8.2f\n", "blank paced loop (erase, present)", blank);
     std::printf("  %-58s %8.2f %6.2f\n", "the title standing", title,
                 blank > 0 ? title / blank : 0);
-    targets.push_back({"CPU at rest within 1.5 x the blank loop",
-                       Format("%.2f%% = %.2f x %.2f%%", title, blank > 0 ? title / blank : 0,
-                              blank),
-                       blank > 0 && title <= 1.5 * blank});
+    targets.push_back(
+        {"CPU at rest within 1.5 x the blank loop",
+         Format("%.2f%% = %.2f x %.2f%%", title, blank > 0 ? title / blank : 0, blank),
+         blank > 0 && title <= 1.5 * blank});
 }
 
 int Usage() {
@@ -411,8 +411,7 @@ int main(int argc, char** argv) {
     std::printf("\nTargets\n");
     json targetList = json::array();
     for (const Target& t : targets) {
-        std::printf("  [%s] %s: %s\n", t.met ? "met " : "MISS", t.name.c_str(),
-                    t.measured.c_str());
+        std::printf("  [%s] %s: %s\n", t.met ? "met " : "MISS", t.name.c_str(), t.measured.c_str());
         targetList.push_back({{"target", t.name}, {"measured", t.measured}, {"met", t.met}});
     }
     results["targets"] = targetList;

@@ -169,8 +169,8 @@ bool NeverOver() {
 }
 
 const Scene scenes[] = {
-    {"floor", "erase and present a blank back screen", 200,
-     [] { g::screenState = NoHandler; }, KeepNothing, NoKeys, NeverOver},
+    {"floor", "erase and present a blank back screen", 200, [] { g::screenState = NoHandler; },
+     KeepNothing, NoKeys, NeverOver},
     {"boss_200_bullets", "boss fight, all 200 bullet slots in flight, 50 shots", 200,
      [] {
          EnterStage(30, true);
@@ -272,8 +272,8 @@ int RunFrames(int rounds, const std::string& only) {
     std::vector<int> fewestBullets(SceneCount, 1 << 30);
     std::vector<long long> bullets(SceneCount, 0);
     size_t block = 0;
-    int n = -1;            // pass within the block; -1: still launching
-    size_t current = 0;    // the block of the pass under way
+    int n = -1;          // pass within the block; -1: still launching
+    size_t current = 0;  // the block of the pass under way
     bool launched = false;
 
     benchkit::Director director;
@@ -314,15 +314,15 @@ int RunFrames(int rounds, const std::string& only) {
     json list = json::array();
     for (size_t s = 0; s < SceneCount; s++) {
         const size_t count = cpu[s].size();
-        list.push_back({{"name", scenes[s].name},
-                        {"what", scenes[s].what},
-                        {"cpuUs", ToJson(Summarize(cpu[s]))},
-                        {"wallUs", ToJson(Summarize(wall[s]))},
-                        {"bulletsDrawn",
-                         {{"fewest", count > 0 ? fewestBullets[s] : 0},
-                          {"mean", count > 0 ? static_cast<double>(bullets[s]) /
-                                                   static_cast<double>(count)
-                                             : 0.0}}}});
+        list.push_back(
+            {{"name", scenes[s].name},
+             {"what", scenes[s].what},
+             {"cpuUs", ToJson(Summarize(cpu[s]))},
+             {"wallUs", ToJson(Summarize(wall[s]))},
+             {"bulletsDrawn",
+              {{"fewest", count > 0 ? fewestBullets[s] : 0},
+               {"mean",
+                count > 0 ? static_cast<double>(bullets[s]) / static_cast<double>(count) : 0.0}}}});
     }
     out["scenes"] = list;
     std::cout << out.dump() << "\n";
@@ -475,9 +475,10 @@ struct CarriedOver {
 };
 
 CarriedOver TakeCarriedOver() {
-    return {g::randState,          g::hiScore,       g::nextExtendScore, g::frameCounter,
-            g::savedSpeed,         g::savedFormationStep, g::formationStep, g::formationDir,
-            g::enemiesLeft,        g::stateTimer,    g::prevHeldKeys};
+    return {g::randState,     g::hiScore,      g::nextExtendScore,
+            g::frameCounter,  g::savedSpeed,   g::savedFormationStep,
+            g::formationStep, g::formationDir, g::enemiesLeft,
+            g::stateTimer,    g::prevHeldKeys};
 }
 
 void PutBack(const CarriedOver& c) {

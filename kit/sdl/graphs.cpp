@@ -1,11 +1,10 @@
 // Graphs: pictures loaded whole or cut into tiles, and drawing them.
 //
 // Each picture is kept twice: "keyed", where pure black is see-through and the alpha
-// channel blends, and "opaque", copied as it stands, black included. (A colour-keyed
-// picture copied without blending would write its black as holes in the back screen.)
-// Every graph names a rectangle of one picture, so the tiles of a sheet share its two
-// textures, and loading the same unchanged file again shares them too; a picture is
-// freed with the last graph that names it.
+// channel blends, and "opaque", copied as it stands, black included. Every graph names a
+// rectangle of one picture, so the tiles of a sheet share its two forms, and loading the
+// same unchanged file again shares them too; a picture is freed with the last graph that
+// names it.
 #include <SDL_image.h>
 #include <sys/stat.h>
 
@@ -34,11 +33,12 @@ struct Picture {
     std::string path;
     FileStamp stamp;
     FileStamp alphaStamp;
-    SDL_Texture* keyed = nullptr;
-    SDL_Texture* opaque = nullptr;
+    SDL_Surface* keyed = nullptr;   // pure black see-through, alpha blended
+    SDL_Surface* opaque = nullptr;  // alpha 255 throughout
+    bool binaryAlpha = true;        // every keyed pixel is alpha 0 or 255
     int width = 0;
     int height = 0;
-    int graphs = 0;  // live graphs that name it; none: its textures are freed
+    int graphs = 0;  // live graphs that name it; none: its pixels are freed
 };
 
 struct Graph {
@@ -97,42 +97,42 @@ void ApplyAlphaPicture(SDL_Surface* picture, SDL_Surface* alpha) {
     }
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_BlendMode blend) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
-    if (texture == nullptr) return nullptr;
-    SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch);
-    SDL_SetTextureBlendMode(texture, blend);
-    return texture;
-}
-
-// Both textures of a picture from its pixels (the surface is changed on the way).
-bool MakeTextures(SDL_Renderer* renderer, SDL_Surface* surface, Picture& picture) {
+// Both forms of a picture from its pixels; the loaded surface becomes the keyed form.
+bool MakeForms(SDL_Surface* surface, Picture& picture) {
+    picture.keyed = surface;
+    picture.opaque =
+        SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (picture.opaque == nullptr) return false;
+    bool binary = true;
     for (int y = 0; y < surface->h; y++) {
-        uint32_t* row = Row(surface, y);
+        uint32_t* keyed = Row(surface, y);
+        uint32_t* opaque = Row(picture.opaque, y);
         for (int x = 0; x < surface->w; x++) {
-            if ((row[x] & 0x00FFFFFFu) == 0) row[x] = 0;  // pure black: see-through
+            const uint32_t p = keyed[x];
+            opaque[x] = p | 0xFF000000u;
+            if ((p & 0x00FFFFFFu) == 0) {
+                keyed[x] = 0;  // pure black: see-through
+            } else if ((p >> 24) != 0xFF && (p >> 24) != 0) {
+                binary = false;
+            }
         }
     }
-    picture.keyed = MakeTexture(renderer, surface, SDL_BLENDMODE_BLEND);
-    for (int y = 0; y < surface->h; y++) {
-        uint32_t* row = Row(surface, y);
-        for (int x = 0; x < surface->w; x++) row[x] |= 0xFF000000u;
-    }
-    picture.opaque = MakeTexture(renderer, surface, SDL_BLENDMODE_NONE);
-    return picture.keyed != nullptr && picture.opaque != nullptr;
+    picture.binaryAlpha = binary;
+    SDL_SetSurfaceBlendMode(picture.keyed, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(picture.opaque, SDL_BLENDMODE_NONE);
+    return true;
 }
 
-void FreeTextures(Picture& picture) {
-    if (picture.keyed != nullptr) SDL_DestroyTexture(picture.keyed);
-    if (picture.opaque != nullptr) SDL_DestroyTexture(picture.opaque);
+void FreeForms(Picture& picture) {
+    if (picture.keyed != nullptr) SDL_FreeSurface(picture.keyed);
+    if (picture.opaque != nullptr) SDL_FreeSurface(picture.opaque);
     picture.keyed = nullptr;
     picture.opaque = nullptr;
     picture.path.clear();
 }
 
 // The index of the picture in the file (with its alpha file), or -1.
-int LoadPicture(SDL_Renderer* renderer, const char* caller, const char* fileName) {
+int LoadPicture(const char* caller, const char* fileName) {
     const std::string path = fileName;
     const FileStamp stamp = StampOf(path);
     if (!stamp.exists) {
@@ -173,11 +173,9 @@ int LoadPicture(SDL_Renderer* renderer, const char* caller, const char* fileName
     picture.alphaStamp = alphaStamp;
     picture.width = surface->w;
     picture.height = surface->h;
-    const bool made = MakeTextures(renderer, surface, picture);
-    SDL_FreeSurface(surface);
-    if (!made) {
-        detail::Log("%s: cannot make textures for %s (%s)", caller, fileName, SDL_GetError());
-        FreeTextures(picture);
+    if (!MakeForms(surface, picture)) {
+        detail::Log("%s: no memory for %s (%s)", caller, fileName, SDL_GetError());
+        FreeForms(picture);
         return -1;
     }
     for (size_t i = 0; i < pictures.size(); i++) {
@@ -206,10 +204,24 @@ Graph* FindGraph(int handle) {
 
 int Draw(const Graph& graph, const SDL_Rect& target, int transparent) {
     const Picture& picture = pictures[static_cast<size_t>(graph.picture)];
-    SDL_Texture* texture = transparent != 0 ? picture.keyed : picture.opaque;
-    const detail::Shade shade = detail::CurrentShade();
-    SDL_SetTextureColorMod(texture, shade.red, shade.green, shade.blue);
-    SDL_RenderCopy(detail::Renderer(), texture, &graph.source, &target);
+    SDL_Surface* form = transparent != 0 ? picture.keyed : picture.opaque;
+    const bool unstretched = target.w == graph.source.w && target.h == graph.source.h;
+    if (transparent == 0 || picture.binaryAlpha) {
+        if (!unstretched) {
+            detail::DrawStretchedBinary(form, graph.source, target, transparent != 0);
+            detail::FinishDrawing();
+            return 0;
+        }
+        if (detail::CoversErasedScreen(target)) {
+            // Keyed over black shows just as copied opaque: black where it is see-through.
+            detail::ForgetErase();
+            detail::DrawBinary(picture.opaque, graph.source, target.x, target.y, false);
+        } else {
+            detail::DrawBinary(form, graph.source, target.x, target.y, transparent != 0);
+        }
+    } else {
+        detail::BlitThroughSdl(form, graph.source, target);
+    }
     detail::FinishDrawing();
     return 0;
 }
@@ -219,7 +231,7 @@ int Draw(const Graph& graph, const SDL_Rect& target, int transparent) {
 namespace detail {
 
 void FreeGraphs() {
-    for (Picture& picture : pictures) FreeTextures(picture);
+    for (Picture& picture : pictures) FreeForms(picture);
     pictures.clear();
     graphs.clear();
 }
@@ -227,9 +239,8 @@ void FreeGraphs() {
 }  // namespace detail
 
 int LoadPictureFile(const char* fileName) {
-    SDL_Renderer* renderer = detail::Renderer();
-    if (renderer == nullptr || fileName == nullptr) return -1;
-    const int picture = LoadPicture(renderer, "LoadPictureFile", fileName);
+    if (!detail::Started() || fileName == nullptr) return -1;
+    const int picture = LoadPicture("LoadPictureFile", fileName);
     if (picture < 0) return -1;
     const Picture& p = pictures[static_cast<size_t>(picture)];
     return NewGraph(picture, {0, 0, p.width, p.height});
@@ -237,22 +248,21 @@ int LoadPictureFile(const char* fileName) {
 
 int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows, int tileWidth,
                   int tileHeight, int* handles) {
-    SDL_Renderer* renderer = detail::Renderer();
-    if (renderer == nullptr || fileName == nullptr || handles == nullptr) return -1;
+    if (!detail::Started() || fileName == nullptr || handles == nullptr) return -1;
     if (tileCount < 1 || tilesPerRow < 1 || rows < 1 || tileWidth < 1 || tileHeight < 1 ||
         tileCount > static_cast<long long>(tilesPerRow) * rows) {
         detail::Log("LoadTileSheet: %s: cannot cut %d tiles of %dx%d in %d x %d", fileName,
                     tileCount, tileWidth, tileHeight, tilesPerRow, rows);
         return -1;
     }
-    const int picture = LoadPicture(renderer, "LoadTileSheet", fileName);
+    const int picture = LoadPicture("LoadTileSheet", fileName);
     if (picture < 0) return -1;
     const Picture& p = pictures[static_cast<size_t>(picture)];
     if (p.width < static_cast<long long>(tilesPerRow) * tileWidth ||
         p.height < static_cast<long long>(rows) * tileHeight) {
         detail::Log("LoadTileSheet: %s is %dx%d, smaller than %d x %d tiles of %dx%d", fileName,
                     p.width, p.height, tilesPerRow, rows, tileWidth, tileHeight);
-        if (p.graphs == 0) FreeTextures(pictures[static_cast<size_t>(picture)]);
+        if (p.graphs == 0) FreeForms(pictures[static_cast<size_t>(picture)]);
         return -1;
     }
     // Row by row from the left: tile k lies in row k / tilesPerRow, column k % tilesPerRow.
@@ -266,22 +276,22 @@ int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows
 
 int DeleteGraph(int graph) {
     Graph* g = FindGraph(graph);
-    if (g == nullptr || detail::Renderer() == nullptr) return -1;
+    if (g == nullptr || !detail::Started()) return -1;
     Picture& picture = pictures[static_cast<size_t>(g->picture)];
-    if (--picture.graphs == 0) FreeTextures(picture);
+    if (--picture.graphs == 0) FreeForms(picture);
     g->picture = -1;  // the handle names nothing from now on
     return 0;
 }
 
 int BlitGraph(int x, int y, int graph, int transparent) {
     const Graph* g = FindGraph(graph);
-    if (g == nullptr || detail::Renderer() == nullptr) return -1;
+    if (g == nullptr || !detail::Started()) return -1;
     return Draw(*g, {x, y, g->source.w, g->source.h}, transparent);
 }
 
 int BlitGraphStretched(int x1, int y1, int x2, int y2, int graph, int transparent) {
     const Graph* g = FindGraph(graph);
-    if (g == nullptr || detail::Renderer() == nullptr) return -1;
+    if (g == nullptr || !detail::Started()) return -1;
     if (x2 <= x1 || y2 <= y1) return 0;  // x1 <= x < x2, y1 <= y < y2 holds no pixel
     return Draw(*g, {x1, y1, x2 - x1, y2 - y1}, transparent);
 }
