@@ -274,26 +274,24 @@ void PrintStartup(const json& startup, std::vector<Target>& targets) {
 
 void PrintChanges(const json& changes, std::vector<Target>& targets) {
     std::printf("\nMusic and image changes: the pass that makes the change (ms, wall clock)\n");
-    std::printf("  %-58s %8s %8s %8s\n", "change", "median", "max", "cpu");
+    std::printf("  %-58s %8s %8s %8s\n", "change", "first", "again", "again");
+    std::printf("  %-58s %8s %8s %8s\n", "", "", "median", "max");
     double worst = 0;
-    double worstMax = 0;
     std::string worstName;
     for (const json& c : changes["changes"]) {
-        const double median = At(c, {"wallUs", "median"}) / 1000;
-        std::printf("  %-58s %8.2f %8.2f %8.2f\n", c["name"].get<std::string>().c_str(), median,
-                    At(c, {"wallUs", "max"}) / 1000, At(c, {"cpuUs", "median"}) / 1000);
-        if (median > worst) {
-            worst = median;
+        const double first = At(c, {"firstWallUs"}) / 1000;
+        const double againMax = At(c, {"againWallUs", "max"}) / 1000;
+        std::printf("  %-58s %8.2f %8.2f %8.2f\n", c["name"].get<std::string>().c_str(), first,
+                    At(c, {"againWallUs", "median"}) / 1000, againMax);
+        if (std::max(first, againMax) > worst) {
+            worst = std::max(first, againMax);
             worstName = c["name"];
         }
-        worstMax = std::max(worstMax, At(c, {"wallUs", "max"}) / 1000);
     }
     std::printf("  %-58s %8.2f\n", "(the loading pass, for comparison)",
                 At(changes, {"loading", "wallUs", "median"}) / 1000);
-    targets.push_back(
-        {"no music or image change over 8 ms",
-         Format("worst %s: %.2f ms (max of any run %.2f ms)", worstName.c_str(), worst, worstMax),
-         worst <= 8});
+    targets.push_back({"no music or image change over 8 ms",
+                       Format("slowest: %s, %.2f ms", worstName.c_str(), worst), worst <= 8});
 }
 
 void PrintMemory(const json& memory, std::vector<Target>& targets) {

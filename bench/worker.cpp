@@ -454,8 +454,13 @@ int RunChanges(int rounds) {
                       {"wallUs", ToJson(Summarize(loadingWall))}};
     json list = json::array();
     for (size_t c = 0; c < ChangeCount; c++) {
+        // The first time each file is read and decoded; later times the kit may keep it.
+        const std::vector<double> again(wall[c].begin() + (wall[c].empty() ? 0 : 1),
+                                        wall[c].end());
         list.push_back({{"name", changes[c].name},
                         {"loads", loads[c]},
+                        {"firstWallUs", wall[c].empty() ? 0.0 : wall[c][0]},
+                        {"againWallUs", ToJson(Summarize(again))},
                         {"cpuUs", ToJson(Summarize(cpu[c]))},
                         {"wallUs", ToJson(Summarize(wall[c]))}});
     }

@@ -3,8 +3,9 @@
 // Each picture is kept twice: "keyed", where pure black is see-through and the alpha
 // channel blends, and "opaque", copied as it stands, black included. Every graph names a
 // rectangle of one picture, so the tiles of a sheet share its two forms, and loading the
-// same unchanged file again shares them too; a picture is freed with the last graph that
-// names it.
+// same unchanged file again shares them too. A picture whose last graph is deleted is kept
+// decoded for a while (the few freed last), so that the game's next change back to it
+// costs no decoding: a full-screen picture takes longer to decode than a frame lasts.
 #include <SDL_image.h>
 #include <sys/stat.h>
 
@@ -17,7 +18,8 @@ namespace sdlkit {
 
 namespace {
 
-constexpr int kFirstGraph = 1;  // handles 0 and -1 never name a graph
+constexpr int kFirstGraph = 1;    // handles 0 and -1 never name a graph
+constexpr int kKeptPictures = 8;  // pictures no graph names, kept decoded
 
 // Tells an unchanged file from one rewritten since it was loaded.
 struct FileStamp {
@@ -38,7 +40,8 @@ struct Picture {
     bool binaryAlpha = true;        // every keyed pixel is alpha 0 or 255
     int width = 0;
     int height = 0;
-    int graphs = 0;  // live graphs that name it; none: its pixels are freed
+    int graphs = 0;                      // live graphs that name it; none: kept decoded, or freed
+    unsigned long long unusedSince = 0;  // when its last graph went, to free the oldest
 };
 
 struct Graph {
@@ -48,6 +51,7 @@ struct Graph {
 
 std::vector<Picture> pictures;
 std::vector<Graph> graphs;
+unsigned long long deletions = 0;
 
 FileStamp StampOf(const std::string& path) {
     FileStamp stamp;
@@ -123,6 +127,32 @@ bool MakeForms(SDL_Surface* surface, Picture& picture) {
     return true;
 }
 
+// The same straight from a picture of three bytes a pixel (red, green, blue), as JPEG and
+// most PNG files decode: one pass, with no converted copy in between.
+bool MakeFormsFromRgb(SDL_Surface* rgb, Picture& picture) {
+    picture.keyed = SDL_CreateRGBSurfaceWithFormat(0, rgb->w, rgb->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    picture.opaque =
+        SDL_CreateRGBSurfaceWithFormat(0, rgb->w, rgb->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (picture.keyed == nullptr || picture.opaque == nullptr) return false;
+    SDL_LockSurface(rgb);
+    for (int y = 0; y < rgb->h; y++) {
+        const uint8_t* from = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch;
+        uint32_t* keyed = Row(picture.keyed, y);
+        uint32_t* opaque = Row(picture.opaque, y);
+        for (int x = 0; x < rgb->w; x++, from += 3) {
+            const uint32_t colour = (static_cast<uint32_t>(from[0]) << 16) |
+                                    (static_cast<uint32_t>(from[1]) << 8) | from[2];
+            opaque[x] = colour | 0xFF000000u;
+            keyed[x] = colour == 0 ? 0 : colour | 0xFF000000u;  // pure black: see-through
+        }
+    }
+    SDL_UnlockSurface(rgb);
+    picture.binaryAlpha = true;
+    SDL_SetSurfaceBlendMode(picture.keyed, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(picture.opaque, SDL_BLENDMODE_NONE);
+    return true;
+}
+
 void FreeForms(Picture& picture) {
     if (picture.keyed != nullptr) SDL_FreeSurface(picture.keyed);
     if (picture.opaque != nullptr) SDL_FreeSurface(picture.opaque);
@@ -130,6 +160,8 @@ void FreeForms(Picture& picture) {
     picture.opaque = nullptr;
     picture.path.clear();
 }
+
+int KeepPicture(const Picture& picture);
 
 // The index of the picture in the file (with its alpha file), or -1.
 int LoadPicture(const char* caller, const char* fileName) {
@@ -143,12 +175,38 @@ int LoadPicture(const char* caller, const char* fileName) {
     const FileStamp alphaStamp = StampOf(alphaPath);
     for (size_t i = 0; i < pictures.size(); i++) {
         const Picture& p = pictures[i];
-        if (p.graphs > 0 && p.path == path && p.stamp == stamp && p.alphaStamp == alphaStamp) {
+        if (p.keyed != nullptr && p.path == path && p.stamp == stamp &&
+            p.alphaStamp == alphaStamp) {
             return static_cast<int>(i);
         }
     }
 
-    SDL_Surface* surface = LoadArgb(path);
+    Picture picture;
+    picture.path = path;
+    picture.stamp = stamp;
+    picture.alphaStamp = alphaStamp;
+    SDL_Surface* surface = nullptr;
+    if (!alphaStamp.exists) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (loaded != nullptr && loaded->format->format == SDL_PIXELFORMAT_RGB24) {
+            const bool made = MakeFormsFromRgb(loaded, picture);
+            picture.width = loaded->w;
+            picture.height = loaded->h;
+            SDL_FreeSurface(loaded);
+            if (!made) {
+                detail::Log("%s: no memory for %s (%s)", caller, fileName, SDL_GetError());
+                FreeForms(picture);
+                return -1;
+            }
+            return KeepPicture(picture);
+        }
+        if (loaded != nullptr) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(loaded);
+        }
+    } else {
+        surface = LoadArgb(path);
+    }
     if (surface == nullptr) {
         detail::Log("%s: cannot read %s (%s)", caller, fileName, IMG_GetError());
         return -1;
@@ -167,10 +225,6 @@ int LoadPicture(const char* caller, const char* fileName) {
         if (alpha != nullptr) SDL_FreeSurface(alpha);
     }
 
-    Picture picture;
-    picture.path = path;
-    picture.stamp = stamp;
-    picture.alphaStamp = alphaStamp;
     picture.width = surface->w;
     picture.height = surface->h;
     if (!MakeForms(surface, picture)) {
@@ -178,6 +232,11 @@ int LoadPicture(const char* caller, const char* fileName) {
         FreeForms(picture);
         return -1;
     }
+    return KeepPicture(picture);
+}
+
+// A newly decoded picture's place among the pictures.
+int KeepPicture(const Picture& picture) {
     for (size_t i = 0; i < pictures.size(); i++) {
         if (pictures[i].graphs == 0 && pictures[i].keyed == nullptr) {
             pictures[i] = picture;  // the place of one freed before
@@ -186,6 +245,19 @@ int LoadPicture(const char* caller, const char* fileName) {
     }
     pictures.push_back(picture);
     return static_cast<int>(pictures.size()) - 1;
+}
+
+// No graph names the picture any more: kept decoded, the oldest such freed past the bound.
+void Unused(Picture& picture) {
+    picture.unusedSince = ++deletions;
+    int kept = 0;
+    Picture* oldest = nullptr;
+    for (Picture& p : pictures) {
+        if (p.graphs != 0 || p.keyed == nullptr) continue;
+        kept++;
+        if (oldest == nullptr || p.unusedSince < oldest->unusedSince) oldest = &p;
+    }
+    if (kept > kKeptPictures) FreeForms(*oldest);
 }
 
 int NewGraph(int picture, const SDL_Rect& source) {
@@ -278,7 +350,7 @@ int DeleteGraph(int graph) {
     Graph* g = FindGraph(graph);
     if (g == nullptr || !detail::Started()) return -1;
     Picture& picture = pictures[static_cast<size_t>(g->picture)];
-    if (--picture.graphs == 0) FreeForms(picture);
+    if (--picture.graphs == 0) Unused(picture);
     g->picture = -1;  // the handle names nothing from now on
     return 0;
 }
