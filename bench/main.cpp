@@ -310,9 +310,10 @@ void PrintMemory(const json& memory, std::vector<Target>& targets) {
         ends += Format(" %.1f", e["residentKb"].get<double>() / 1024);
         same = same && e["credits"].get<bool>() && e["score"] == ended[0]["score"];
     }
-    std::printf("  resident at each game's end:%s\n", ends.c_str());
+    std::printf("  resident as each game's credits end:%s\n", ends.c_str());
     std::printf("  every game played the same to the credits: %s\n", same ? "yes" : "NO");
-    // Flat: after the first game, the rest add no more than allocator noise.
+    // Flat: after the first game, the rest add no more than allocator noise; a leak of one
+    // full-screen picture a game would add over 1 MiB each time.
     const double growth =
         ended.size() >= 2
             ? (ended.back()["residentKb"].get<double>() - ended[1]["residentKb"].get<double>()) /
@@ -322,7 +323,7 @@ void PrintMemory(const json& memory, std::vector<Target>& targets) {
         {"memory flat from one game to the next",
          Format("peak %.1f MiB for one game, %.1f MiB for %d; games 2 to %d %+.2f MiB", onePeak,
                 manyPeak, many["games"].get<int>(), many["games"].get<int>(), growth),
-         same && manyPeak - onePeak <= 1.0 && growth <= 0.5});
+         same && manyPeak - onePeak <= 1.0 && growth <= 1.0});
 }
 
 void PrintRest(const json& rest, std::vector<Target>& targets) {

@@ -515,26 +515,39 @@ int RunWholeGames(const std::string& scriptPath, int games) {
     int game = 1;
     int offset = 0;  // script frame = pass - offset
     bool sawCredits = false;
+    // Nothing the run keeps may grow with the passes: it would count as the game's memory.
     std::vector<json> ended;  // one record per game
-    std::vector<double> cpu;
-    json loadPasses = json::array();
+    ended.reserve(static_cast<size_t>(games));
+    double cpuTotal = 0;
+    double cpuMax = 0;
+    int passesOverAFrame = 0;  // 1/60 s of CPU time
+    json loadPasses = json::array();  // those of the first game
     const long residentAtStart = ResidentKb();
     long residentAfterLaunch = 0;
 
-    auto endGame = [&](int pass) {
+    // Taken as the credits give way to a new game, before it clears the score.
+    uint32_t gameScore = 0;
+    long gameResident = 0;
+    int gameLastPass = 0;
+    auto endGame = [&]() {
         ended.push_back({{"game", game},
-                         {"lastPass", pass},
-                         {"score", g::score},
+                         {"lastPass", gameLastPass},
+                         {"score", gameScore},
                          {"credits", sawCredits},
-                         {"residentKb", ResidentKb()}});
+                         {"residentKb", gameResident}});
         sawCredits = false;
     };
 
     benchkit::Director director;
     director.begin = [&](int pass) -> uint32_t {
         if (pass == LaunchPasses) carried = TakeCarriedOver();
+        if (pass > LaunchPasses && g::screenState == g::ScreenNewGame) {
+            gameScore = g::score;
+            gameResident = ResidentKb();
+            gameLastPass = pass - 1;
+        }
         if (pass > LaunchPasses && g::screenState == g::ScreenNewGame && game < games) {
-            endGame(pass - 1);
+            endGame();
             game++;
             PutBack(carried);
             offset = pass - LaunchPasses;
@@ -546,8 +559,12 @@ int RunWholeGames(const std::string& scriptPath, int games) {
     director.end = [&](const benchkit::PassCost& cost) {
         lastPass = cost.pass;
         if (cost.pass == LaunchPasses) residentAfterLaunch = ResidentKb();
-        if (cost.pass > LaunchPasses) cpu.push_back(cost.cpuUs);
-        if (!cost.loads.empty()) {
+        if (cost.pass > LaunchPasses) {
+            cpuTotal += cost.cpuUs;
+            cpuMax = std::max(cpuMax, cost.cpuUs);
+            if (cost.cpuUs > 1e6 / 60) passesOverAFrame++;
+        }
+        if (!cost.loads.empty() && game == 1) {
             loadPasses.push_back({{"pass", cost.pass},
                                   {"game", game},
                                   {"loads", cost.loads},
@@ -557,7 +574,7 @@ int RunWholeGames(const std::string& scriptPath, int games) {
         return true;
     };
     const int exitCode = RunGame(false, director);
-    endGame(lastPass);
+    endGame();
 
     json out;
     out["exitCode"] = exitCode;
@@ -567,7 +584,10 @@ int RunWholeGames(const std::string& scriptPath, int games) {
     out["residentAfterLaunchKb"] = residentAfterLaunch;
     out["peakResidentKb"] = PeakResidentKb();
     out["ended"] = ended;
-    out["passCpuUs"] = ToJson(Summarize(cpu));
+    out["passCpuUs"] = {
+        {"mean", lastPass > LaunchPasses ? cpuTotal / (lastPass - LaunchPasses) : 0.0},
+        {"max", cpuMax},
+        {"overAFrame", passesOverAFrame}};
     out["loadPasses"] = loadPasses;
     std::cout << out.dump() << "\n";
     return exitCode == 0 ? 0 : 1;
