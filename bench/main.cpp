@@ -124,7 +124,11 @@ std::vector<double> PresentTimes(const std::string& program, int presents) {
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
-        Exec({program});
+        std::vector<std::string> argv;
+        std::stringstream words(program);
+        std::string word;
+        while (words >> word) argv.push_back(word);
+        Exec(argv);
     }
     close(probe[1]);
     std::string text;
@@ -152,27 +156,46 @@ std::vector<double> PresentTimes(const std::string& program, int presents) {
     return times;
 }
 
+// Starts a program and gives the time from just before the fork to its end (ms).
+double RunTime(const std::string& program) {
+    const double start = MonotonicMs();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        PrepareChild({});
+        Exec({program});
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return MonotonicMs() - start;
+}
+
 // ---- The parts -----------------------------------------------------------------------
 
 json MeasureStartup() {
     // The game's fourth present is its first title frame: the loading text, the loading
     // pass, the new game's pass, then the title.
     constexpr int TitlePresent = 4;
-    std::vector<double> minimal, first, title;
+    std::vector<double> minimal, empty, first, title, unpaced;
     for (int r = 0; r < settings.startupRuns; r++) {
         const std::vector<double> m = PresentTimes(CORVESSA_BENCH_MINIMAL, 1);
         const std::vector<double> g = PresentTimes(CORVESSA_GAME, TitlePresent);
-        if (m.size() < 1 || g.size() < TitlePresent) {
+        const std::vector<double> u =
+            PresentTimes(settings.self + " --worker launch", TitlePresent);
+        if (m.size() < 1 || g.size() < TitlePresent || u.size() < TitlePresent) {
             std::cerr << "corvessa-bench: start-up run without its presents\n";
             return nullptr;
         }
         minimal.push_back(m[0]);
         first.push_back(g[0]);
         title.push_back(g[TitlePresent - 1]);
+        unpaced.push_back(u[TitlePresent - 1]);
+        empty.push_back(RunTime(CORVESSA_BENCH_EMPTY));
     }
     return {{"minimalFirstFrameMs", bench::ToJson(bench::Summarize(minimal))},
+            {"emptyOnGameLibrariesMs", bench::ToJson(bench::Summarize(empty))},
             {"gameFirstFrameMs", bench::ToJson(bench::Summarize(first))},
-            {"gameTitleFrameMs", bench::ToJson(bench::Summarize(title))}};
+            {"gameTitleFrameMs", bench::ToJson(bench::Summarize(title))},
+            {"unpacedTitleFrameMs", bench::ToJson(bench::Summarize(unpaced))}};
 }
 
 json MeasureMemory() {
@@ -262,10 +285,16 @@ void PrintStartup(const json& startup, std::vector<Target>& targets) {
     std::printf("\nStart-up: from the fork to a present, dummy video driver (ms, median of %d)\n",
                 settings.startupRuns);
     std::printf("  %-58s %8.1f\n", "minimal SDL2 program: its one frame", minimal);
+    const double empty = At(startup, {"emptyOnGameLibrariesMs", "median"});
+    const double unpaced = At(startup, {"unpacedTitleFrameMs", "median"});
+    std::printf("  %-58s %8.1f %6.2f\n", "a program on the game's four SDL libraries: its exit",
+                empty, minimal > 0 ? empty / minimal : 0);
     std::printf("  %-58s %8.1f %6.2f\n", "corvessa: first frame (NOW LOADING...)", first,
                 minimal > 0 ? first / minimal : 0);
-    std::printf("  %-58s %8.1f %6.2f\n", "corvessa: first title frame", title,
+    std::printf("  %-58s %8.1f %6.2f\n", "corvessa: first title frame (its fourth)", title,
                 minimal > 0 ? title / minimal : 0);
+    std::printf("  %-58s %8.1f %6.2f\n", "the same launch without the frame clock (benchmark)",
+                unpaced, minimal > 0 ? unpaced / minimal : 0);
     targets.push_back(
         {"start-up to the title <= 1.5 x minimal program",
          Format("%.1f ms = %.2f x %.1f ms", title, minimal > 0 ? title / minimal : 0, minimal),

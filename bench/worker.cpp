@@ -455,8 +455,7 @@ int RunChanges(int rounds) {
     json list = json::array();
     for (size_t c = 0; c < ChangeCount; c++) {
         // The first time each file is read and decoded; later times the kit may keep it.
-        const std::vector<double> again(wall[c].begin() + (wall[c].empty() ? 0 : 1),
-                                        wall[c].end());
+        const std::vector<double> again(wall[c].begin() + (wall[c].empty() ? 0 : 1), wall[c].end());
         list.push_back({{"name", changes[c].name},
                         {"loads", loads[c]},
                         {"firstWallUs", wall[c].empty() ? 0.0 : wall[c][0]},
@@ -520,7 +519,7 @@ int RunWholeGames(const std::string& scriptPath, int games) {
     ended.reserve(static_cast<size_t>(games));
     double cpuTotal = 0;
     double cpuMax = 0;
-    int passesOverAFrame = 0;  // 1/60 s of CPU time
+    int passesOverAFrame = 0;         // 1/60 s of CPU time
     json loadPasses = json::array();  // those of the first game
     const long residentAtStart = ResidentKb();
     long residentAfterLaunch = 0;
@@ -631,6 +630,14 @@ int RunRest(bool title, double seconds) {
     return exitCode == 0 ? 0 : 1;
 }
 
+// ---- launch: the game's start-up to its first title frame, with no frame clock ---------
+
+int RunLaunch() {
+    benchkit::Director director;
+    director.end = [](const benchkit::PassCost& cost) { return cost.pass < LaunchPasses + 1; };
+    return RunGame(false, director) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int RunWorker(const std::vector<std::string>& args) {
@@ -645,6 +652,7 @@ int RunWorker(const std::vector<std::string>& args) {
     if (args[0] == "game" && args.size() >= 2) {
         return RunWholeGames(args[1], static_cast<int>(number(2, 1)));
     }
+    if (args[0] == "launch") return RunLaunch();
     if (args[0] == "rest" && args.size() >= 2) return RunRest(args[1] == "title", number(2, 10));
     std::cerr << "unknown worker\n";
     return 2;

@@ -8,7 +8,8 @@
 
 namespace bench {
 
-// "frames ROUNDS [SCENE]", "changes ROUNDS", "game SCRIPT GAMES", "rest title|blank SECONDS".
+// "frames ROUNDS [SCENE]", "changes ROUNDS", "game SCRIPT GAMES", "rest title|blank SECONDS",
+// "launch" (start-up to the first title frame, unpaced; prints nothing).
 int RunWorker(const std::vector<std::string>& args);
 
 }  // namespace bench
