@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "bench/bench_kit.h"
 #include "bench/stats.h"
@@ -406,6 +408,10 @@ const Change changes[] = {
 
 constexpr size_t ChangeCount = std::size(changes);
 constexpr int SettlePasses = 4;  // passes after a change, not counted
+// The quickest way from the title to a change: a key, then the 51 passes of the fade-out,
+// at 60 a second. The run waits that long once, as the kit's own work in the background
+// (reading pictures ahead) has that time in the game.
+constexpr auto TitleToFirstChange = std::chrono::milliseconds(52 * 1000 / 60);
 
 int RunChanges(int rounds) {
     std::vector<std::vector<double>> cpu(ChangeCount), wall(ChangeCount);
@@ -423,6 +429,7 @@ int RunChanges(int rounds) {
         if (!launched || step >= total) return 0;
         const int change = (step / (SettlePasses + 1)) % static_cast<int>(ChangeCount);
         const bool first = step % (SettlePasses + 1) == 0;
+        if (step == 0) std::this_thread::sleep_for(TitleToFirstChange);
         step++;
         if (!first) return 0;
         changes[change].setup();

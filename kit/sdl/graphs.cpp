@@ -9,7 +9,15 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/sdl/internal.h"
@@ -161,27 +169,20 @@ void FreeForms(Picture& picture) {
     picture.path.clear();
 }
 
-int KeepPicture(const Picture& picture);
+std::string Printed(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printed(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
 
-// The index of the picture in the file (with its alpha file), or -1.
-int LoadPicture(const char* caller, const char* fileName) {
-    const std::string path = fileName;
-    const FileStamp stamp = StampOf(path);
-    if (!stamp.exists) {
-        detail::Log("%s: no file %s", caller, fileName);
-        return -1;
-    }
-    const std::string alphaPath = AlphaFileName(path);
-    const FileStamp alphaStamp = StampOf(alphaPath);
-    for (size_t i = 0; i < pictures.size(); i++) {
-        const Picture& p = pictures[i];
-        if (p.keyed != nullptr && p.path == path && p.stamp == stamp &&
-            p.alphaStamp == alphaStamp) {
-            return static_cast<int>(i);
-        }
-    }
-
-    Picture picture;
+// Reads and decodes the file (with its alpha file) into the picture's two forms. Safe on
+// any thread: what the log should say goes into notes, and why it failed into failure.
+bool Decode(const std::string& path, const FileStamp& stamp, const FileStamp& alphaStamp,
+            Picture& picture, std::vector<std::string>& notes, std::string& failure) {
     picture.path = path;
     picture.stamp = stamp;
     picture.alphaStamp = alphaStamp;
@@ -194,11 +195,10 @@ int LoadPicture(const char* caller, const char* fileName) {
             picture.height = loaded->h;
             SDL_FreeSurface(loaded);
             if (!made) {
-                detail::Log("%s: no memory for %s (%s)", caller, fileName, SDL_GetError());
+                failure = Printed("no memory for %s (%s)", path.c_str(), SDL_GetError());
                 FreeForms(picture);
-                return -1;
             }
-            return KeepPicture(picture);
+            return made;
         }
         if (loaded != nullptr) {
             surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -208,28 +208,217 @@ int LoadPicture(const char* caller, const char* fileName) {
         surface = LoadArgb(path);
     }
     if (surface == nullptr) {
-        detail::Log("%s: cannot read %s (%s)", caller, fileName, IMG_GetError());
-        return -1;
+        failure = Printed("cannot read %s (%s)", path.c_str(), IMG_GetError());
+        return false;
     }
     if (alphaStamp.exists) {
+        const std::string alphaPath = AlphaFileName(path);
         SDL_Surface* alpha = LoadArgb(alphaPath);
         if (alpha == nullptr) {
-            detail::Log("%s: cannot read %s (%s): ignored", caller, alphaPath.c_str(),
-                        IMG_GetError());
+            notes.push_back(
+                Printed("cannot read %s (%s): ignored", alphaPath.c_str(), IMG_GetError()));
         } else if (alpha->w != surface->w || alpha->h != surface->h) {
-            detail::Log("%s: %s is %dx%d but %s is %dx%d: alpha file ignored", caller,
-                        alphaPath.c_str(), alpha->w, alpha->h, fileName, surface->w, surface->h);
+            notes.push_back(Printed("%s is %dx%d but %s is %dx%d: alpha file ignored",
+                                    alphaPath.c_str(), alpha->w, alpha->h, path.c_str(), surface->w,
+                                    surface->h));
         } else {
             ApplyAlphaPicture(surface, alpha);
         }
         if (alpha != nullptr) SDL_FreeSurface(alpha);
     }
-
     picture.width = surface->w;
     picture.height = surface->h;
     if (!MakeForms(surface, picture)) {
-        detail::Log("%s: no memory for %s (%s)", caller, fileName, SDL_GetError());
+        failure = Printed("no memory for %s (%s)", path.c_str(), SDL_GetError());
         FreeForms(picture);
+        return false;
+    }
+    return true;
+}
+
+// ---- Reading ahead -------------------------------------------------------------------
+//
+// The game shows its full-screen pictures one after another, each loaded as the one before
+// is freed, and decoding one takes longer than a frame. So once a full-screen picture is
+// loaded, the other pictures of its folder are decoded on a thread of their own, to be
+// taken up when the game loads them; whatever goes wrong there is only found out, and
+// logged, by the load itself.
+
+struct AheadItem {
+    std::string path;
+    FileStamp stamp;
+    FileStamp alphaStamp;
+    bool decoded = false;  // the thread is done with it
+    bool ok = false;
+    bool taken = false;
+    Picture picture;
+    std::vector<std::string> notes;
+};
+
+struct ReadAhead {
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable decodedOne;
+    std::vector<AheadItem> items;  // fixed while the thread runs
+    bool stop = false;
+    std::vector<std::string> folders;  // read ahead already
+};
+
+ReadAhead ahead;
+
+void DecodeAhead() {
+    for (size_t i = 0;; i++) {
+        std::string path;
+        FileStamp stamp;
+        FileStamp alphaStamp;
+        {
+            std::lock_guard<std::mutex> lock(ahead.mutex);
+            if (ahead.stop || i >= ahead.items.size()) return;
+            if (ahead.items[i].decoded) continue;  // of a folder read ahead before
+            path = ahead.items[i].path;
+            stamp = ahead.items[i].stamp;
+            alphaStamp = ahead.items[i].alphaStamp;
+        }
+        Picture picture;
+        std::vector<std::string> notes;
+        std::string failure;
+        const bool ok = Decode(path, stamp, alphaStamp, picture, notes, failure);
+        {
+            std::lock_guard<std::mutex> lock(ahead.mutex);
+            AheadItem& item = ahead.items[i];
+            item.decoded = true;
+            item.ok = ok;
+            item.picture = picture;
+            item.notes = std::move(notes);
+        }
+        ahead.decodedOne.notify_all();
+    }
+}
+
+bool IsPictureName(const std::string& name) {
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string stem = name.substr(0, dot);
+    const bool alphaFile = stem.size() > 2 && stem.compare(stem.size() - 2, 2, "_a") == 0;
+    return !alphaFile &&
+           (extension == "png" || extension == "jpg" || extension == "jpeg" || extension == "bmp");
+}
+
+void StartReadingAhead(const std::string& loaded) {
+    const size_t slash = loaded.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : loaded.substr(0, slash + 1);
+    for (const std::string& done : ahead.folders) {
+        if (done == folder) return;
+    }
+    if (ahead.thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(ahead.mutex);
+            for (const AheadItem& item : ahead.items) {
+                if (!item.decoded) return;  // one folder at a time
+            }
+        }
+        ahead.thread.join();
+    }
+    ahead.folders.push_back(folder);
+
+    // Read on this thread, before the other starts: the pictures and items are this one's.
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(folder.empty() ? "." : folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (IsPictureName(name)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<AheadItem> items;
+    for (const std::string& name : names) {
+        AheadItem item;
+        item.path = folder + name;
+        bool known = item.path == loaded;
+        for (const Picture& p : pictures)
+            known = known || (p.keyed != nullptr && p.path == item.path);
+        for (const AheadItem& old : ahead.items) {
+            known = known || (!old.taken && old.path == item.path);
+        }
+        if (known) continue;
+        item.stamp = StampOf(item.path);
+        item.alphaStamp = StampOf(AlphaFileName(item.path));
+        if (!item.stamp.exists) continue;
+        items.push_back(std::move(item));
+        if (static_cast<int>(items.size()) == kKeptPictures) break;
+    }
+    if (items.empty()) return;
+    detail::Log("reading ahead %zu pictures beside %s", items.size(), loaded.c_str());
+    // No thread runs now. Pictures decoded earlier and never taken stay until the kit stops.
+    for (AheadItem& item : items) ahead.items.push_back(std::move(item));
+    ahead.thread = std::thread(DecodeAhead);
+}
+
+// The picture decoded ahead for the file as it stands now, if any (waiting for it).
+bool TakeDecodedAhead(const std::string& path, const FileStamp& stamp, const FileStamp& alphaStamp,
+                      Picture& picture, std::vector<std::string>& notes) {
+    std::unique_lock<std::mutex> lock(ahead.mutex);
+    for (AheadItem& item : ahead.items) {
+        if (item.taken || item.path != path) continue;
+        ahead.decodedOne.wait(lock, [&item] { return item.decoded; });
+        item.taken = true;
+        if (!item.ok) return false;
+        if (item.stamp != stamp || item.alphaStamp != alphaStamp) {
+            FreeForms(item.picture);  // rewritten since: read afresh
+            return false;
+        }
+        picture = item.picture;
+        notes = std::move(item.notes);
+        item.picture = Picture{};
+        return true;
+    }
+    return false;
+}
+
+void StopReadingAhead() {
+    {
+        std::lock_guard<std::mutex> lock(ahead.mutex);
+        ahead.stop = true;
+    }
+    if (ahead.thread.joinable()) ahead.thread.join();
+    for (AheadItem& item : ahead.items) {
+        if (item.ok && !item.taken) FreeForms(item.picture);
+    }
+    ahead.items.clear();
+    ahead.folders.clear();
+    ahead.stop = false;
+}
+
+// ---- Loading -------------------------------------------------------------------------
+
+int KeepPicture(const Picture& picture);
+
+// The index of the picture in the file (with its alpha file), or -1.
+int LoadPicture(const char* caller, const char* fileName) {
+    const std::string path = fileName;
+    const FileStamp stamp = StampOf(path);
+    if (!stamp.exists) {
+        detail::Log("%s: no file %s", caller, fileName);
+        return -1;
+    }
+    const FileStamp alphaStamp = StampOf(AlphaFileName(path));
+    for (size_t i = 0; i < pictures.size(); i++) {
+        const Picture& p = pictures[i];
+        if (p.keyed != nullptr && p.path == path && p.stamp == stamp &&
+            p.alphaStamp == alphaStamp) {
+            return static_cast<int>(i);
+        }
+    }
+    Picture picture;
+    std::vector<std::string> notes;
+    std::string failure;
+    const bool ok = TakeDecodedAhead(path, stamp, alphaStamp, picture, notes) ||
+                    Decode(path, stamp, alphaStamp, picture, notes, failure);
+    for (const std::string& note : notes) detail::Log("%s: %s", caller, note.c_str());
+    if (!ok) {
+        detail::Log("%s: %s", caller, failure.c_str());
         return -1;
     }
     return KeepPicture(picture);
@@ -303,6 +492,7 @@ int Draw(const Graph& graph, const SDL_Rect& target, int transparent) {
 namespace detail {
 
 void FreeGraphs() {
+    StopReadingAhead();
     for (Picture& picture : pictures) FreeForms(picture);
     pictures.clear();
     graphs.clear();
@@ -315,7 +505,11 @@ int LoadPictureFile(const char* fileName) {
     const int picture = LoadPicture("LoadPictureFile", fileName);
     if (picture < 0) return -1;
     const Picture& p = pictures[static_cast<size_t>(picture)];
-    return NewGraph(picture, {0, 0, p.width, p.height});
+    const int graph = NewGraph(picture, {0, 0, p.width, p.height});
+    if (p.width == detail::kScreenWidth && p.height == detail::kScreenHeight) {
+        StartReadingAhead(p.path);
+    }
+    return graph;
 }
 
 int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows, int tileWidth,
