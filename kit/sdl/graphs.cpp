@@ -1,7 +1,8 @@
 // Graphs: pictures loaded whole or cut into tiles, and drawing them.
 //
-// Each picture is kept twice: "keyed", where pure black is see-through and the alpha
-// channel blends, and "opaque", copied as it stands, black included. Every graph names a
+// Each picture is kept "opaque", copied as it stands, black included, and when it has an
+// alpha channel also "keyed", where pure black is see-through and the alpha blends (drawn
+// keyed, a picture with no alpha channel just leaves out its pure black). Every graph names a
 // rectangle of one picture, so the tiles of a sheet share its two forms, and loading the
 // same unchanged file again shares them too. A picture whose last graph is deleted is kept
 // decoded for a while (the few freed last), so that the game's next change back to it
@@ -43,7 +44,7 @@ struct Picture {
     std::string path;
     FileStamp stamp;
     FileStamp alphaStamp;
-    SDL_Surface* keyed = nullptr;   // pure black see-through, alpha blended
+    SDL_Surface* keyed = nullptr;   // with an alpha channel: pure black see-through, alpha blended
     SDL_Surface* opaque = nullptr;  // alpha 255 throughout
     bool binaryAlpha = true;        // every keyed pixel is alpha 0 or 255
     int width = 0;
@@ -109,19 +110,22 @@ void ApplyAlphaPicture(SDL_Surface* picture, SDL_Surface* alpha) {
     }
 }
 
-// Both forms of a picture from its pixels; the loaded surface becomes the keyed form.
+// The forms of a picture from its pixels; the loaded surface becomes the keyed form, kept
+// only when some alpha is below 255.
 bool MakeForms(SDL_Surface* surface, Picture& picture) {
     picture.keyed = surface;
     picture.opaque =
         SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (picture.opaque == nullptr) return false;
     bool binary = true;
+    bool solid = true;  // alpha 255 throughout
     for (int y = 0; y < surface->h; y++) {
         uint32_t* keyed = Row(surface, y);
         uint32_t* opaque = Row(picture.opaque, y);
         for (int x = 0; x < surface->w; x++) {
             const uint32_t p = keyed[x];
             opaque[x] = p | 0xFF000000u;
+            solid = solid && (p >> 24) == 0xFF;
             if ((p & 0x00FFFFFFu) == 0) {
                 keyed[x] = 0;  // pure black: see-through
             } else if ((p >> 24) != 0xFF && (p >> 24) != 0) {
@@ -132,31 +136,30 @@ bool MakeForms(SDL_Surface* surface, Picture& picture) {
     picture.binaryAlpha = binary;
     SDL_SetSurfaceBlendMode(picture.keyed, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceBlendMode(picture.opaque, SDL_BLENDMODE_NONE);
+    if (solid) {
+        SDL_FreeSurface(picture.keyed);
+        picture.keyed = nullptr;
+    }
     return true;
 }
 
 // The same straight from a picture of three bytes a pixel (red, green, blue), as JPEG and
 // most PNG files decode: one pass, with no converted copy in between.
 bool MakeFormsFromRgb(SDL_Surface* rgb, Picture& picture) {
-    picture.keyed = SDL_CreateRGBSurfaceWithFormat(0, rgb->w, rgb->h, 32, SDL_PIXELFORMAT_ARGB8888);
     picture.opaque =
         SDL_CreateRGBSurfaceWithFormat(0, rgb->w, rgb->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (picture.keyed == nullptr || picture.opaque == nullptr) return false;
+    if (picture.opaque == nullptr) return false;
     SDL_LockSurface(rgb);
     for (int y = 0; y < rgb->h; y++) {
         const uint8_t* from = static_cast<const uint8_t*>(rgb->pixels) + y * rgb->pitch;
-        uint32_t* keyed = Row(picture.keyed, y);
         uint32_t* opaque = Row(picture.opaque, y);
         for (int x = 0; x < rgb->w; x++, from += 3) {
-            const uint32_t colour = (static_cast<uint32_t>(from[0]) << 16) |
-                                    (static_cast<uint32_t>(from[1]) << 8) | from[2];
-            opaque[x] = colour | 0xFF000000u;
-            keyed[x] = colour == 0 ? 0 : colour | 0xFF000000u;  // pure black: see-through
+            opaque[x] = 0xFF000000u | (static_cast<uint32_t>(from[0]) << 16) |
+                        (static_cast<uint32_t>(from[1]) << 8) | from[2];
         }
     }
     SDL_UnlockSurface(rgb);
     picture.binaryAlpha = true;
-    SDL_SetSurfaceBlendMode(picture.keyed, SDL_BLENDMODE_BLEND);
     SDL_SetSurfaceBlendMode(picture.opaque, SDL_BLENDMODE_NONE);
     return true;
 }
@@ -338,7 +341,7 @@ void StartReadingAhead(const std::string& loaded) {
         item.path = folder + name;
         bool known = item.path == loaded;
         for (const Picture& p : pictures)
-            known = known || (p.keyed != nullptr && p.path == item.path);
+            known = known || (p.opaque != nullptr && p.path == item.path);
         for (const AheadItem& old : ahead.items) {
             known = known || (!old.taken && old.path == item.path);
         }
@@ -406,7 +409,7 @@ int LoadPicture(const char* caller, const char* fileName) {
     const FileStamp alphaStamp = StampOf(AlphaFileName(path));
     for (size_t i = 0; i < pictures.size(); i++) {
         const Picture& p = pictures[i];
-        if (p.keyed != nullptr && p.path == path && p.stamp == stamp &&
+        if (p.opaque != nullptr && p.path == path && p.stamp == stamp &&
             p.alphaStamp == alphaStamp) {
             return static_cast<int>(i);
         }
@@ -427,7 +430,7 @@ int LoadPicture(const char* caller, const char* fileName) {
 // A newly decoded picture's place among the pictures.
 int KeepPicture(const Picture& picture) {
     for (size_t i = 0; i < pictures.size(); i++) {
-        if (pictures[i].graphs == 0 && pictures[i].keyed == nullptr) {
+        if (pictures[i].graphs == 0 && pictures[i].opaque == nullptr) {
             pictures[i] = picture;  // the place of one freed before
             return static_cast<int>(i);
         }
@@ -442,7 +445,7 @@ void Unused(Picture& picture) {
     int kept = 0;
     Picture* oldest = nullptr;
     for (Picture& p : pictures) {
-        if (p.graphs != 0 || p.keyed == nullptr) continue;
+        if (p.graphs != 0 || p.opaque == nullptr) continue;
         kept++;
         if (oldest == nullptr || p.unusedSince < oldest->unusedSince) oldest = &p;
     }
@@ -465,7 +468,8 @@ Graph* FindGraph(int handle) {
 
 int Draw(const Graph& graph, const SDL_Rect& target, int transparent) {
     const Picture& picture = pictures[static_cast<size_t>(graph.picture)];
-    SDL_Surface* form = transparent != 0 ? picture.keyed : picture.opaque;
+    SDL_Surface* form =
+        transparent != 0 && picture.keyed != nullptr ? picture.keyed : picture.opaque;
     const bool unstretched = target.w == graph.source.w && target.h == graph.source.h;
     if (transparent == 0 || picture.binaryAlpha) {
         if (!unstretched) {

@@ -49,7 +49,8 @@ inline uint32_t ShadePixel(const ShadeTables& t, uint32_t p) {
 }
 
 // A rectangle of an ARGB8888 picture whose alpha is only 0 or 255, unstretched, onto the
-// screen at (x, y), clipped, scaled by the shade: keyed skips alpha 0; opaque copies all.
+// screen at (x, y), clipped, scaled by the shade: keyed skips alpha 0 and pure black;
+// opaque copies all.
 // The same pixels as SDL's blitters give.
 void DrawBinary(SDL_Surface* picture, const SDL_Rect& source, int x, int y, bool keyed);
 // The same stretched over the target rectangle (clipped to the screen).

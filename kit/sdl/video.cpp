@@ -161,8 +161,9 @@ inline __m128i ShadeFour(__m128i pixels, __m128i multipliers) {
 }
 #endif
 
-// One row of a picture onto the screen: shaded unless the shade is full; keyed pixels of
-// alpha 0 left out.
+// One row of a picture onto the screen: shaded unless the shade is full; keyed, pixels of
+// alpha 0 or of pure black left out (a keyed form holds its see-through pixels as alpha 0,
+// an opaque form drawn keyed as pure black).
 void DrawRow(const uint32_t* from, uint32_t* to, int w, bool keyed, const detail::ShadeTables& t) {
     int i = 0;
 #if defined(__SSE2__)
@@ -172,7 +173,9 @@ void DrawRow(const uint32_t* from, uint32_t* to, int w, bool keyed, const detail
     const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= w; i += 4) {
         __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i seeThrough = _mm_cmpeq_epi32(_mm_srli_epi32(pixels, 24), zero);
+        const __m128i seeThrough =
+            _mm_or_si128(_mm_cmpeq_epi32(_mm_srli_epi32(pixels, 24), zero),
+                         _mm_cmpeq_epi32(_mm_and_si128(pixels, _mm_set1_epi32(0x00FFFFFF)), zero));
         if (!t.full) pixels = ShadeFour(pixels, multipliers);
         if (keyed) {
             const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
@@ -183,7 +186,7 @@ void DrawRow(const uint32_t* from, uint32_t* to, int w, bool keyed, const detail
     }
 #endif
     for (; i < w; i++) {
-        if (keyed && (from[i] >> 24) == 0) continue;
+        if (keyed && ((from[i] >> 24) == 0 || (from[i] & 0x00FFFFFFu) == 0)) continue;
         to[i] = t.full ? from[i] : detail::ShadePixel(t, from[i]);
     }
 }
