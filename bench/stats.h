@@ -10,6 +10,7 @@ namespace bench {
 
 struct Summary {
     size_t count = 0;
+    double min = 0;
     double median = 0;
     double p99 = 0;  // nearest rank
     double max = 0;
@@ -25,6 +26,7 @@ inline Summary Summarize(std::vector<double> values) {
     s.median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
     const size_t rank = static_cast<size_t>(std::ceil(0.99 * static_cast<double>(n)));
     s.p99 = values[std::clamp<size_t>(rank, 1, n) - 1];
+    s.min = values.front();
     s.max = values.back();
     double total = 0;
     for (double v : values) total += v;
