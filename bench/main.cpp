@@ -271,9 +271,7 @@ void PrintLogic(const json& logic, std::vector<Target>& targets) {
     std::printf("\nLogic alone: the recording kit, %d passes of a whole game, %d runs\n",
                 logic["passesPerRun"].get<int>(), logic["runs"].get<int>());
     std::printf("  %.0f passes per CPU second (median; slowest run %.0f)\n", rate,
-                logic["passesPerSecond"]["count"].get<int>() > 0
-                    ? std::min(rate, At(logic, {"passesPerSecond", "median"}))
-                    : 0);
+                At(logic, {"passesPerSecond", "min"}));
     targets.push_back(
         {"logic alone >= 100,000 passes/s", Format("%.0f passes/s", rate), rate >= 100000});
 }
