@@ -35,8 +35,8 @@ inline Summary Summarize(std::vector<double> values) {
 }
 
 inline nlohmann::ordered_json ToJson(const Summary& s) {
-    return {
-        {"count", s.count}, {"median", s.median}, {"p99", s.p99}, {"max", s.max}, {"mean", s.mean}};
+    return {{"count", s.count}, {"min", s.min}, {"median", s.median},
+            {"p99", s.p99},     {"max", s.max}, {"mean", s.mean}};
 }
 
 }  // namespace bench
