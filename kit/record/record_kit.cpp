@@ -1,7 +1,8 @@
 // The recording kit: the platform operations of kit/kit.h with no window, no sound and no
 // clock. Keys come from a script, loads succeed when the file exists under the root
 // folder, and every call can be logged as a JSON line. With the SDL kit behind it, the
-// drawing and loading also go to a real (dummy-driver) back screen.
+// drawing and loading also go to a real (dummy-driver) back screen and mixer, and a load
+// succeeds only when the SDL kit could decode the file.
 #include "kit/record/record_kit.h"
 
 #include <sys/stat.h>
@@ -192,7 +193,8 @@ int InitializeKit() {
     } else if (kit.useSdl) {
         sdlkit::Options options;
         options.pacing = false;
-        options.sound = false;
+        options.sound = true;
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // silent; a driver asked for from outside wins
         options.singleInstance = false;
         sdlkit::SetOptions(options);
         r = sdlkit::InitializeKit();
@@ -300,9 +302,8 @@ int DeleteGraph(int graph) {
     json name = rk::GraphName(graph);
     int r = -1;
     if (rk::Handle* h = rk::Find(graph, false)) {
-        if (kit.sdlStarted) sdlkit::DeleteGraph(h->sdl);
+        r = kit.sdlStarted ? sdlkit::DeleteGraph(h->sdl) : 0;
         h->alive = false;
-        r = 0;
     }
     rk::Log("DeleteGraph", {name}, r);
     return r;
@@ -363,7 +364,7 @@ int LoadSoundFile(const char* fileName) {
     if (rk::FileExists(fileName)) {
         int sdlHandle = 0;
         if (kit.sdlStarted) sdlHandle = sdlkit::LoadSoundFile((kit.root + "/" + fileName).c_str());
-        r = rk::NewHandle(fileName, true, sdlHandle);
+        if (sdlHandle != -1) r = rk::NewHandle(fileName, true, sdlHandle);
     }
     rk::Log("LoadSoundFile", {fileName}, rk::SoundName(r));
     return r;
@@ -372,7 +373,7 @@ int LoadSoundFile(const char* fileName) {
 int PlaySoundHandle(int sound, int playType, int restart) {
     const rk::Handle* h = rk::Find(sound, true);
     int r = h ? 0 : -1;
-    if (h && kit.sdlStarted) sdlkit::PlaySoundHandle(h->sdl, playType, restart);
+    if (h && kit.sdlStarted) r = sdlkit::PlaySoundHandle(h->sdl, playType, restart);
     rk::Log("PlaySoundHandle", {rk::SoundName(sound), playType, restart}, r);
     return r;
 }
@@ -380,7 +381,7 @@ int PlaySoundHandle(int sound, int playType, int restart) {
 int StopSoundHandle(int sound) {
     const rk::Handle* h = rk::Find(sound, true);
     int r = h ? 0 : -1;
-    if (h && kit.sdlStarted) sdlkit::StopSoundHandle(h->sdl);
+    if (h && kit.sdlStarted) r = sdlkit::StopSoundHandle(h->sdl);
     rk::Log("StopSoundHandle", {rk::SoundName(sound)}, r);
     return r;
 }
@@ -389,9 +390,8 @@ int DeleteSoundHandle(int sound) {
     json name = rk::SoundName(sound);
     int r = -1;
     if (rk::Handle* h = rk::Find(sound, true)) {
-        if (kit.sdlStarted) sdlkit::DeleteSoundHandle(h->sdl);
+        r = kit.sdlStarted ? sdlkit::DeleteSoundHandle(h->sdl) : 0;
         h->alive = false;
-        r = 0;
     }
     rk::Log("DeleteSoundHandle", {name}, r);
     return r;
