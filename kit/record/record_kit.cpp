@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "kit/kit.h"
@@ -248,7 +249,10 @@ int PresentBackScreen() {
     }
     if (kit.sdlStarted) {
         for (const auto& [frame, file] : kit.shots) {
-            if (frame == kit.frame) sdlkit::SaveBackScreenPng(file);
+            if (frame == kit.frame && !sdlkit::SaveBackScreenPng(file)) {
+                std::fprintf(stderr, "cannot save the shot of pass %d as %s\n", frame,
+                             file.c_str());
+            }
         }
     }
     return r;

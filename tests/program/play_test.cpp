@@ -151,6 +151,23 @@ class Play : public ProgramTest {
     Rgb shot_;
 };
 
+// The window shows the very pixels that the replay driver draws on the same kit: the title
+// with its prompt on is the golden frame.
+TEST_F(Play, TheTitleInTheWindowIsTheGoldenFrame) {
+    Rgb golden;
+    golden.width = kWidth;
+    golden.height = kHeight;
+    golden.bytes = Output("timeout 10 convert '" + std::string(CORVESSA_SOURCE_DIR) +
+                          "/tests/golden/title.png' -depth 8 rgb:- 2>/dev/null");
+    ASSERT_TRUE(golden.Valid());
+    const pid_t game = StartGame();
+    window_ = WaitForWindow();
+    ASSERT_NE(window_, 0u) << Log();
+    EXPECT_TRUE(WaitFor([&](const Rgb& s) { return s.bytes == golden.bytes; }, 10).has_value())
+        << "the window never shows tests/golden/title.png";
+    Quit(game);
+}
+
 TEST_F(Play, LeftMovesTheShipAndZFires) {
     const pid_t game = StartPlaying();
     ASSERT_FALSE(HasFailure());
