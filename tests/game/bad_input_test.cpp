@@ -267,7 +267,8 @@ TEST_F(BadInput, EveryFileInAnotherFormatUnderItsName) {
     ExpectGolden("credits", "credits");
 }
 
-// An alpha picture of another size than its picture is ignored, with a note in the log.
+// An alpha picture of another size than its picture, or one that cannot be read, is
+// ignored with a note in the log.
 TEST_F(BadInput, AlphaFilesOfAnotherSize) {
     CopyData();
     for (const std::string& file : AssetFiles()) {
@@ -275,10 +276,14 @@ TEST_F(BadInput, AlphaFilesOfAnotherSize) {
         const size_t dot = file.rfind('.');
         WriteGrey(At(file.substr(0, dot) + "_a" + file.substr(dot)), 7, 5);
     }
+    Write(At("data/end1_a.jpg"), Garbage(4096, 3));
     PlayWholeGame();
     for (const Json& h : GraphHandles(loaded_)) EXPECT_FALSE(h.is_null()) << loaded_.dump();
     EXPECT_NE(run_.log.find("data/bg_a.png is 7x5 but"), std::string::npos) << run_.log;
     EXPECT_NE(run_.log.find("data/en_my_a.png is 7x5 but"), std::string::npos) << run_.log;
+    EXPECT_NE(run_.log.find("data/end1_a.jpg (Unsupported image format): ignored"),
+              std::string::npos)
+        << run_.log;
     ExpectGolden("busy", "busy_stage");
     ExpectGolden("boss", "boss_fight");
     ExpectGolden("credits", "credits");
