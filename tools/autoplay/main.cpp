@@ -25,24 +25,24 @@ namespace g = game;
 
 // Edit screen presses from the first row, in order; each is followed by a pass with no key.
 const char* const editPresses[] = {
-    "z",                            // GAME LEVEL
-    "z", "left", "left", "left",   // ARMOR  Lv: 3, 2, 1, 14
-    "z", "right",                   // CHARGE Lv: shown 50, no wait between shots
+    "z",                                               // GAME LEVEL
+    "z", "left",  "left",  "left",                     // ARMOR  Lv: 3, 2, 1, 14
+    "z", "right",                                      // CHARGE Lv: shown 50, no wait between shots
     "z", "right", "right", "right", "right", "right",  // SPEED  Lv: 8 pixels a frame
-    "z",                            // WEPON  Lv: stays 07
-    "z", "left", "left", "left", "left",  // CONTINUE: 3, 2, 1, 0, 12
-    "z",                            // EQUIPEXP
-    "z", "right", "right", "right", "right",  // EQUIP: IXION
-    "z",                            // BOSSHP
-    "z",                            // BOSSMODE
-    "z", "left", "left",            // STAGE: 29, 28
-    "z", "left",                    // RAPID Lv: 50
-    "a",                            // GAME START
+    "z",                                               // WEPON  Lv: stays 07
+    "z", "left",  "left",  "left",  "left",            // CONTINUE: 3, 2, 1, 0, 12
+    "z",                                               // EQUIPEXP
+    "z", "right", "right", "right", "right",           // EQUIP: IXION
+    "z",                                               // BOSSHP
+    "z",                                               // BOSSMODE
+    "z", "left",  "left",                              // STAGE: 29, 28
+    "z", "left",                                       // RAPID Lv: 50
+    "a",                                               // GAME START
 };
 
 struct Player {
-    int titlePasses = 0;     // passes seen on the title
-    bool started = false;    // play was started from the title
+    int titlePasses = 0;   // passes seen on the title
+    bool started = false;  // play was started from the title
     bool creditsSeen = false;
     size_t editStep = 0;     // next entry of editPresses, counted in half-steps
     int endPasses = 0;       // title passes after the credits
@@ -52,8 +52,10 @@ struct Player {
     Keys Steer(double targetX) {
         Keys keys = {"z"};
         double step = std::max(1, g::speedLevel);
-        if (g::playerX < targetX - step / 2) keys.push_back("right");
-        else if (g::playerX > targetX + step / 2) keys.push_back("left");
+        if (g::playerX < targetX - step / 2)
+            keys.push_back("right");
+        else if (g::playerX > targetX + step / 2)
+            keys.push_back("left");
         return keys;
     }
 
@@ -64,7 +66,8 @@ struct Player {
         for (const g::Invader& v : g::invaders) {
             if (v.alive == 0) continue;
             if (!target || v.y > target->y ||
-                (v.y == target->y && std::abs(v.x - g::playerX) < std::abs(target->x - g::playerX))) {
+                (v.y == target->y &&
+                 std::abs(v.x - g::playerX) < std::abs(target->x - g::playerX))) {
                 target = &v;
             }
         }
@@ -89,12 +92,15 @@ struct Player {
                 return {};
             }
             case g::ScreenReady:
-            case g::ScreenPlay: return Play();
-            case g::ScreenResult: return {"other"};
+            case g::ScreenPlay:
+                return Play();
+            case g::ScreenResult:
+                return {"other"};
             case g::ScreenCredits:
                 creditsSeen = true;
                 return g::bossPhase == 1 ? Keys{"other"} : Keys{};
-            default: return {};
+            default:
+                return {};
         }
     }
 };
@@ -118,8 +124,10 @@ int main(int argc, char** argv) {
     std::string root = ".", outPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
-        if (arg == "--root") root = argv[i + 1];
-        else if (arg == "--out") outPath = argv[i + 1];
+        if (arg == "--root")
+            root = argv[i + 1];
+        else if (arg == "--out")
+            outPath = argv[i + 1];
     }
     if (outPath.empty()) {
         std::cerr << "usage: corvessa-autoplay --root DIR --out FILE\n";
