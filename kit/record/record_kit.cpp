@@ -192,7 +192,11 @@ int InitializeKit() {
     } else if (kit.useSdl) {
         sdlkit::Options options;
         options.pacing = false;
-        options.sound = false;
+        // Silent unless asked: CORVESSA_REPLAY_SOUND=1 plays through SDL's dummy audio
+        // driver (or the one SDL_AUDIODRIVER names), so that loading and streaming run too.
+        const char* sound = std::getenv("CORVESSA_REPLAY_SOUND");
+        options.sound = sound != nullptr && std::string(sound) == "1";
+        if (options.sound) setenv("SDL_AUDIODRIVER", "dummy", 0);
         options.singleInstance = false;
         sdlkit::SetOptions(options);
         r = sdlkit::InitializeKit();
