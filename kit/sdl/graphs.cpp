@@ -72,8 +72,23 @@ std::string AlphaFileName(const std::string& path) {
     return path.substr(0, dot) + "_a" + path.substr(dot);
 }
 
+// Only the formats a picture of the game comes in, told by their content: PNG, JPEG and
+// BMP. The image library would try a dozen more decoders (SVG among them, which leaks on a
+// malformed file) on any file that is none of these.
 SDL_Surface* LoadArgb(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr) return nullptr;
+    SDL_Surface* loaded = nullptr;
+    if (IMG_isPNG(file) != 0) {
+        loaded = IMG_LoadPNG_RW(file);
+    } else if (IMG_isJPG(file) != 0) {
+        loaded = IMG_LoadJPG_RW(file);
+    } else if (IMG_isBMP(file) != 0) {
+        loaded = IMG_LoadBMP_RW(file);
+    } else {
+        SDL_SetError("not a PNG, JPEG or BMP picture");
+    }
+    SDL_RWclose(file);
     if (loaded == nullptr) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
