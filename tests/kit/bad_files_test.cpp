@@ -2,7 +2,10 @@
 // and leaves nothing behind. (Cases the loader fuzz target found.)
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "tests/kit/kit_fixture.h"
@@ -61,6 +64,71 @@ TEST_F(BadFiles, APictureOfAnotherFormatIsNotDecoded) {
         EXPECT_EQ(tiles[0], 0);
         EXPECT_NE(Log().find(std::string("cannot read ") + c.name), std::string::npos) << Log();
     }
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void PutBigEndian(std::string& bytes, size_t at, uint32_t value, int count) {
+    for (int i = count - 1; i >= 0; i--, value >>= 8) bytes[at + i] = static_cast<char>(value);
+}
+
+void PutLittleEndian(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; i++, value >>= 8) bytes[at + i] = static_cast<char>(value);
+}
+
+// A picture larger than 4096 pixels a side is refused, and a file whose header claims one
+// is refused before it is decoded (a decoder would first fill gigabytes for it). The
+// largest picture kept is drawn stretched as it should be (the software renderer's
+// stretched copy reads outside a picture of 32768 rows or more).
+TEST_F(BadFiles, APictureOfMoreThan4096PixelsASideIsRefused) {
+    WriteSolid("tall.png", 4, 4097, Argb(200, 100, 50));
+    // Each of the game's formats, its header claiming 40000 x 40000 on a 4 x 4 picture.
+    WriteSolid("claims.png", 4, 4, Argb(200, 100, 50));
+    std::string png = ReadBytes("claims.png");
+    PutBigEndian(png, 16, 40000, 4);
+    PutBigEndian(png, 20, 40000, 4);
+    WriteBytes("claims.png", png);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_EQ(SDL_SaveBMP(s, "claims.bmp"), 0);
+    ASSERT_EQ(IMG_SaveJPG(s, "claims.jpg", 90), 0);
+    SDL_FreeSurface(s);
+    std::string bmp = ReadBytes("claims.bmp");
+    PutLittleEndian(bmp, 18, 40000);
+    PutLittleEndian(bmp, 22, 40000);
+    WriteBytes("claims.bmp", bmp);
+    std::string jpg = ReadBytes("claims.jpg");
+    const size_t frame = jpg.find("\xff\xc0");
+    ASSERT_NE(frame, std::string::npos);
+    PutBigEndian(jpg, frame + 5, 40000, 2);
+    PutBigEndian(jpg, frame + 7, 40000, 2);
+    WriteBytes("claims.jpg", jpg);
+
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {
+        {"tall.png", "the picture is 4x4097, larger than 4096 a side"},
+        {"claims.png", "the picture is 40000x40000, larger than 4096 a side"},
+        {"claims.bmp", "the picture is 40000x40000, larger than 4096 a side"},
+        {"claims.jpg", "the picture is 40000x40000, larger than 4096 a side"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sdlkit::LoadPictureFile(c.name), -1) << c.name;
+        EXPECT_NE(Log().find(std::string("cannot read ") + c.name + " (" + c.says + ")"),
+                  std::string::npos)
+            << Log();
+    }
+
+    WriteSolid("tallest.png", 4, 4096, Argb(200, 100, 50));
+    const int graph = sdlkit::LoadPictureFile("tallest.png");
+    ASSERT_GT(graph, 0);
+    EXPECT_EQ(sdlkit::BlitGraphStretched(0, 0, 8, 8, graph, 0), 0);
+    EXPECT_EQ(Pixel(7, 7), Argb(200, 100, 50));
 }
 
 }  // namespace
