@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -136,15 +137,15 @@ bool ClaimedSize(SDL_RWops* file, Format format, long long& width, long long& he
         height = BigEndian(b + 20, 4);
         found = true;
     } else if (format == Format::Bmp && Read(file, b, 26)) {
-        // The file header, then the bitmap header: 16-bit sizes in the oldest kind, else
-        // 32-bit ones (a negative height stores the rows top down).
-        const bool core = LittleEndian(b + 14, 4) == 12;
-        width = core ? static_cast<int16_t>(LittleEndian(b + 18, 2))
-                     : static_cast<int32_t>(LittleEndian(b + 18, 4));
-        height = core ? static_cast<int16_t>(LittleEndian(b + 20, 2))
-                      : static_cast<int32_t>(LittleEndian(b + 22, 4));
-        width = std::llabs(width);
-        height = std::llabs(height);
+        // The file header, then the bitmap header: unsigned 16-bit sizes in the oldest
+        // kind, else signed 32-bit ones (a negative height stores the rows top down).
+        if (LittleEndian(b + 14, 4) == 12) {
+            width = LittleEndian(b + 18, 2);
+            height = LittleEndian(b + 20, 2);
+        } else {
+            width = std::llabs(static_cast<int32_t>(LittleEndian(b + 18, 4)));
+            height = std::llabs(static_cast<int32_t>(LittleEndian(b + 22, 4)));
+        }
         found = true;
     } else if (format == Format::Jpeg) {
         found = JpegFrameSize(file, width, height);
@@ -157,6 +158,38 @@ bool TooLarge(long long width, long long height) {
     if (width <= kMaxPictureSide && height <= kMaxPictureSide) return false;
     SDL_SetError("the picture is %lldx%lld, larger than %d a side", width, height, kMaxPictureSide);
     return true;
+}
+
+// Every chunk of a PNG lies inside the file, up to its end chunk. The image library reads
+// on past the end of the file without noticing, and inflates what its buffer held for as
+// long as the chunk claims: half a minute for a 700-byte file claiming 2 GB.
+bool PngChunksFit(SDL_RWops* file) {
+    const Sint64 start = SDL_RWtell(file);
+    const Sint64 size = SDL_RWsize(file);
+    Sint64 at = 8;  // after the signature
+    bool fits = false;
+    uint8_t b[8];
+    while (SDL_RWseek(file, at, RW_SEEK_SET) >= 0 && Read(file, b, 8)) {
+        const Sint64 end = at + 12 + BigEndian(b, 4);  // length, type, data, CRC
+        if (end > size) break;
+        if (std::memcmp(b + 4, "IEND", 4) == 0) {
+            fits = true;
+            break;
+        }
+        at = end;
+    }
+    SDL_RWseek(file, start, RW_SEEK_SET);
+    if (!fits) SDL_SetError("the PNG file is cut short");
+    return fits;
+}
+
+// True when the decoder may be given the file: its claimed size is within bounds, and a
+// PNG's chunks are all there.
+bool FitToDecode(SDL_RWops* file, Format format) {
+    long long width = 0;
+    long long height = 0;
+    if (ClaimedSize(file, format, width, height) && TooLarge(width, height)) return false;
+    return format != Format::Png || PngChunksFit(file);
 }
 
 // Only the formats a picture of the game comes in, told by their content: PNG, JPEG and
@@ -177,10 +210,8 @@ SDL_Surface* LoadArgb(const std::string& path) {
         SDL_RWclose(file);
         return nullptr;
     }
-    long long width = 0;
-    long long height = 0;
     SDL_Surface* loaded = nullptr;
-    if (!ClaimedSize(file, format, width, height) || !TooLarge(width, height)) {
+    if (FitToDecode(file, format)) {
         loaded = format == Format::Png    ? IMG_LoadPNG_RW(file)
                  : format == Format::Jpeg ? IMG_LoadJPG_RW(file)
                                           : IMG_LoadBMP_RW(file);

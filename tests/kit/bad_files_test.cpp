@@ -107,6 +107,11 @@ TEST_F(BadFiles, APictureOfMoreThan4096PixelsASideIsRefused) {
     PutBigEndian(jpg, frame + 5, 40000, 2);
     PutBigEndian(jpg, frame + 7, 40000, 2);
     WriteBytes("claims.jpg", jpg);
+    // The oldest kind of BMP header: unsigned 16-bit sizes, 65535 x 63231.
+    std::string core = "BM" + std::string(12, '\0') +
+                       std::string("\x0c\0\0\0\xff\xff\xff\xf6\x01\0\x18\0", 12) +
+                       std::string(64, '\x7f');
+    WriteBytes("claims-core.bmp", core);
 
     const struct {
         const char* name;
@@ -116,6 +121,7 @@ TEST_F(BadFiles, APictureOfMoreThan4096PixelsASideIsRefused) {
         {"claims.png", "the picture is 40000x40000, larger than 4096 a side"},
         {"claims.bmp", "the picture is 40000x40000, larger than 4096 a side"},
         {"claims.jpg", "the picture is 40000x40000, larger than 4096 a side"},
+        {"claims-core.bmp", "the picture is 65535x63231, larger than 4096 a side"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sdlkit::LoadPictureFile(c.name), -1) << c.name;
@@ -129,6 +135,26 @@ TEST_F(BadFiles, APictureOfMoreThan4096PixelsASideIsRefused) {
     ASSERT_GT(graph, 0);
     EXPECT_EQ(sdlkit::BlitGraphStretched(0, 0, 8, 8, graph, 0), 0);
     EXPECT_EQ(Pixel(7, 7), Argb(200, 100, 50));
+}
+
+// A PNG chunk claiming more than the file holds: the image library would read on past the
+// end and inflate its stale buffer for as long as the claim runs (half a minute for 2 GB).
+TEST_F(BadFiles, APngWhoseChunksRunPastTheEndIsRefusedBeforeItIsDecoded) {
+    WriteSolid("whole.png", 4, 4, Argb(1, 2, 3));
+    std::string png = ReadBytes("whole.png");
+    const size_t data = png.find("IDAT");
+    ASSERT_NE(data, std::string::npos);
+    std::string claims = png;
+    PutBigEndian(claims, data - 4, 0x7FFFFFFF, 4);
+    WriteBytes("claims.png", claims);
+    WriteBytes("no-end.png", png.substr(0, png.find("IEND") - 4));
+    for (const char* name : {"claims.png", "no-end.png"}) {
+        EXPECT_EQ(sdlkit::LoadPictureFile(name), -1) << name;
+        EXPECT_NE(Log().find(std::string("cannot read ") + name + " (the PNG file is cut short)"),
+                  std::string::npos)
+            << Log();
+    }
+    EXPECT_GT(sdlkit::LoadPictureFile("whole.png"), 0);
 }
 
 }  // namespace
