@@ -72,14 +72,6 @@ std::string AlphaFileName(const std::string& path) {
     return path.substr(0, dot) + "_a" + path.substr(dot);
 }
 
-SDL_Surface* LoadArgb(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return argb;
-}
-
 uint32_t* Row(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
 }
@@ -148,13 +140,13 @@ int LoadPicture(SDL_Renderer* renderer, const char* caller, const char* fileName
         }
     }
 
-    SDL_Surface* surface = LoadArgb(path);
+    SDL_Surface* surface = detail::ReadPictureFile(path);
     if (surface == nullptr) {
         detail::Log("%s: cannot read %s (%s)", caller, fileName, IMG_GetError());
         return -1;
     }
     if (alphaStamp.exists) {
-        SDL_Surface* alpha = LoadArgb(alphaPath);
+        SDL_Surface* alpha = detail::ReadPictureFile(alphaPath);
         if (alpha == nullptr) {
             detail::Log("%s: cannot read %s (%s): ignored", caller, alphaPath.c_str(),
                         IMG_GetError());

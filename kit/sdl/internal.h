@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "kit/sdl/sdl_kit.h"
 
@@ -35,6 +36,10 @@ uint8_t Scale(int channel, uint8_t by);  // floor(channel * by / 255), as the re
 
 // graphs.cpp
 void FreeGraphs();
+
+// picture_file.cpp: a PNG, JPEG or BMP file as 0xAARRGGBB pixels; null (SDL's error set)
+// when it is none of these, broken, or larger than the kit keeps.
+SDL_Surface* ReadPictureFile(const std::string& path);
 
 // text.cpp
 void StartText();

@@ -3,13 +3,15 @@
 // as a key script for corvessa-replay. The game is deterministic, so the script replays the
 // same game every time.
 //
-//   corvessa-autoplay --root DIR --out FILE
+//   corvessa-autoplay --root DIR --out FILE [--games N]
 //
 // The game it plays: edit mode chosen at the title; on the edit screen full armor, the
 // fastest charge, more speed, twelve continues, the piercing shot, fifty shot slots and
 // stage 28; then stages 28 and 29, the boss, the ending, the credits and the title again.
+// With --games N it plays that game N times in one launch (for the memory checks).
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -41,8 +43,10 @@ const char* const editPresses[] = {
 };
 
 struct Player {
-    int titlePasses = 0;   // passes seen on the title
-    bool started = false;  // play was started from the title
+    int games = 1;           // games to play in this launch
+    int gamesEnded = 0;      // games that have reached the credits and the title again
+    int titlePasses = 0;     // passes seen on the title
+    bool started = false;    // play was started from the title
     bool creditsSeen = false;
     size_t editStep = 0;     // next entry of editPresses, counted in half-steps
     int endPasses = 0;       // title passes after the credits
@@ -74,14 +78,25 @@ struct Player {
         return target ? Steer(target->x + 16 - 15) : Keys{"z"};
     }
 
+    void NextGame() {
+        gamesEnded++;
+        titlePasses = 0;
+        started = false;
+        creditsSeen = false;
+        editStep = 0;
+        endPasses = 0;
+    }
+
     Keys Choose() {
         switch (g::screenState) {
             case g::ScreenTitle:
+                if (creditsSeen && gamesEnded + 1 < games) NextGame();
                 titlePasses++;
                 if (creditsSeen) return ++endPasses > 30 ? Keys{"esc"} : Keys{};
                 if (started) return {};
                 if (titlePasses <= 3) return {"home"};
                 if (titlePasses == 4) return {};
+                if (g::enemiesLeft != 0) return {};  // the title's key-accept delay
                 started = true;
                 return {"other"};
             case g::ScreenEdit: {
@@ -105,8 +120,10 @@ struct Player {
     }
 };
 
-std::string Script(const std::vector<Keys>& held) {
-    std::string out = "# One whole game, written by corvessa-autoplay.\n";
+std::string Script(const std::vector<Keys>& held, int games) {
+    std::string out = games == 1 ? "# One whole game, written by corvessa-autoplay.\n"
+                                 : "# " + std::to_string(games) +
+                                       " whole games in one launch, written by corvessa-autoplay.\n";
     const Keys* last = nullptr;
     for (size_t i = 0; i < held.size(); i++) {
         if (last && held[i] == *last) continue;
@@ -122,20 +139,21 @@ std::string Script(const std::vector<Keys>& held) {
 
 int main(int argc, char** argv) {
     std::string root = ".", outPath;
+    int games = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
-        if (arg == "--root")
-            root = argv[i + 1];
-        else if (arg == "--out")
-            outPath = argv[i + 1];
+        if (arg == "--root") root = argv[i + 1];
+        else if (arg == "--out") outPath = argv[i + 1];
+        else if (arg == "--games") games = std::atoi(argv[i + 1]);
     }
-    if (outPath.empty()) {
-        std::cerr << "usage: corvessa-autoplay --root DIR --out FILE\n";
+    if (outPath.empty() || games < 1) {
+        std::cerr << "usage: corvessa-autoplay --root DIR --out FILE [--games N]\n";
         return 2;
     }
     Player player;
+    player.games = games;
     replay::Options options;
-    options.frames = 200000;
+    options.frames = 200000 * games;
     options.root = root;
     options.player = [&player](int) {
         Keys keys = player.Choose();
@@ -143,9 +161,10 @@ int main(int argc, char** argv) {
         return keys;
     };
     replay::Result result = replay::Run(options);
-    std::ofstream(outPath) << Script(player.held);
-    std::printf("passes %zu, final score %u, high score %u, credits %s, exit %d\n",
-                player.held.size(), g::score, g::hiScore, player.creditsSeen ? "seen" : "not seen",
-                result.exitCode);
-    return player.creditsSeen && result.exitCode == 0 ? 0 : 1;
+    std::ofstream(outPath) << Script(player.held, games);
+    const int ended = player.gamesEnded + (player.creditsSeen ? 1 : 0);
+    std::printf("passes %zu, games %d, final score %u, high score %u, credits %s, exit %d\n",
+                player.held.size(), ended, g::score, g::hiScore,
+                player.creditsSeen ? "seen" : "not seen", result.exitCode);
+    return ended == games && result.exitCode == 0 ? 0 : 1;
 }
