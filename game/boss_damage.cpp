@@ -29,7 +29,7 @@ void KillBoss() {
 }  // namespace
 
 void HitBossWithShots() {
-    const int slots = std::clamp(rapidLevel, 0, PlayerShotSlots);
+    const int slots = ShotSlotsInUse();
     for (int i = 0; i < slots; i++) {
         Projectile& shot = playerShots[i];
         if (shot.active == 0) continue;

@@ -180,7 +180,7 @@ void DrawGame() {
     DrawHud();
 
     const int bulletTile = bossStage != 0 ? missileTiles[2] : missileTiles[0];
-    for (int i = 0; i < std::min(enemyAttack, EnemyBulletSlots); i++) {
+    for (int i = 0; i < EnemyBulletSlotsInUse(); i++) {
         if (enemyBullets[i].active != 0)
             BlitGraph(enemyBullets[i].x, enemyBullets[i].y, bulletTile, 1);
     }
@@ -195,7 +195,7 @@ void DrawGame() {
         if (item.active != 0) BlitGraph(item.x, item.y, itemTiles[item.kind], 1);
     }
 
-    for (int i = 0; i < std::min(rapidLevel, PlayerShotSlots); i++) {
+    for (int i = 0; i < ShotSlotsInUse(); i++) {
         if (playerShots[i].active != 0)
             BlitGraph(playerShots[i].x, playerShots[i].y, missileTiles[1], 1);
     }

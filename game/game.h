@@ -46,6 +46,7 @@ void MovePlayer();
 void CycleEquip();
 void FirePlayerShot();
 void MovePlayerShots();
+int ShotSlotsInUse();  // rapidLevel held to the shot table
 
 // formation.cpp
 void InitFormation();

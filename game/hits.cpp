@@ -19,7 +19,7 @@ bool Overlap(int ax, int ay, int bx, int by, int left, int right, int up, int do
 }
 
 void HitInvadersWithShots() {
-    const int shotsInUse = std::clamp(rapidLevel, 0, PlayerShotSlots);
+    const int shotsInUse = ShotSlotsInUse();
     for (int i = 0; i < shotsInUse; i++) {
         Projectile& shot = playerShots[i];
         if (shot.active != 1) continue;
@@ -45,7 +45,7 @@ void HitInvadersWithShots() {
 
 void HitPlayerWithBullets() {
     // ENEMY'S ATTACK may stand above the table's size or below zero.
-    const int bulletsInUse = std::clamp(enemyAttack, 0, EnemyBulletSlots);
+    const int bulletsInUse = EnemyBulletSlotsInUse();
     const int shipX = static_cast<int>(playerX);
     const int shipY = static_cast<int>(playerY);
     for (int i = 0; i < bulletsInUse; i++) {

@@ -41,12 +41,10 @@ constexpr int32_t boundRightTurn = 475;  // a bouncing shot turns back left at o
 constexpr int32_t boundLeftTurn = 35;    // and back right at or before this
 constexpr int32_t shotTopExit = -16;     // a shot above this has left the screen
 
-// Only the shot slots that "RAPID Lv" allows, never more than the table holds.
-int ShotSlotsInUse() {
-    return std::clamp(rapidLevel, 0, PlayerShotSlots);
-}
-
 }  // namespace
+
+// Only the shot slots that "RAPID Lv" allows, never more than the table holds.
+int ShotSlotsInUse() { return std::clamp(rapidLevel, 0, PlayerShotSlots); }
 
 void MovePlayer() {
     playerX = playerX + speedLevel * directionTable[heldKeys & 0x0F];

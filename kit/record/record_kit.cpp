@@ -1,12 +1,14 @@
 // The recording kit: the platform operations of kit/kit.h with no window, no sound and no
 // clock. Keys come from a script, loads succeed when the file exists under the root
 // folder, and every call can be logged as a JSON line. With the SDL kit behind it, the
-// drawing and loading also go to a real (dummy-driver) back screen.
+// drawing and loading also go to a real (dummy-driver) back screen and mixer, and a load
+// succeeds only when the SDL kit could decode the file.
 #include "kit/record/record_kit.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "kit/kit.h"
@@ -192,7 +194,8 @@ int InitializeKit() {
     } else if (kit.useSdl) {
         sdlkit::Options options;
         options.pacing = false;
-        options.sound = false;
+        options.sound = true;
+        setenv("SDL_AUDIODRIVER", "dummy", 0);  // silent; a driver asked for from outside wins
         options.singleInstance = false;
         sdlkit::SetOptions(options);
         r = sdlkit::InitializeKit();
@@ -246,7 +249,10 @@ int PresentBackScreen() {
     }
     if (kit.sdlStarted) {
         for (const auto& [frame, file] : kit.shots) {
-            if (frame == kit.frame) sdlkit::SaveBackScreenPng(file);
+            if (frame == kit.frame && !sdlkit::SaveBackScreenPng(file)) {
+                std::fprintf(stderr, "cannot save the shot of pass %d as %s\n", frame,
+                             file.c_str());
+            }
         }
     }
     return r;
@@ -300,9 +306,8 @@ int DeleteGraph(int graph) {
     json name = rk::GraphName(graph);
     int r = -1;
     if (rk::Handle* h = rk::Find(graph, false)) {
-        if (kit.sdlStarted) sdlkit::DeleteGraph(h->sdl);
+        r = kit.sdlStarted ? sdlkit::DeleteGraph(h->sdl) : 0;
         h->alive = false;
-        r = 0;
     }
     rk::Log("DeleteGraph", {name}, r);
     return r;
@@ -363,7 +368,7 @@ int LoadSoundFile(const char* fileName) {
     if (rk::FileExists(fileName)) {
         int sdlHandle = 0;
         if (kit.sdlStarted) sdlHandle = sdlkit::LoadSoundFile((kit.root + "/" + fileName).c_str());
-        r = rk::NewHandle(fileName, true, sdlHandle);
+        if (sdlHandle != -1) r = rk::NewHandle(fileName, true, sdlHandle);
     }
     rk::Log("LoadSoundFile", {fileName}, rk::SoundName(r));
     return r;
@@ -372,7 +377,7 @@ int LoadSoundFile(const char* fileName) {
 int PlaySoundHandle(int sound, int playType, int restart) {
     const rk::Handle* h = rk::Find(sound, true);
     int r = h ? 0 : -1;
-    if (h && kit.sdlStarted) sdlkit::PlaySoundHandle(h->sdl, playType, restart);
+    if (h && kit.sdlStarted) r = sdlkit::PlaySoundHandle(h->sdl, playType, restart);
     if (kit.tracing) rk::Log("PlaySoundHandle", {rk::SoundName(sound), playType, restart}, r);
     return r;
 }
@@ -380,7 +385,7 @@ int PlaySoundHandle(int sound, int playType, int restart) {
 int StopSoundHandle(int sound) {
     const rk::Handle* h = rk::Find(sound, true);
     int r = h ? 0 : -1;
-    if (h && kit.sdlStarted) sdlkit::StopSoundHandle(h->sdl);
+    if (h && kit.sdlStarted) r = sdlkit::StopSoundHandle(h->sdl);
     if (kit.tracing) rk::Log("StopSoundHandle", {rk::SoundName(sound)}, r);
     return r;
 }
@@ -389,9 +394,8 @@ int DeleteSoundHandle(int sound) {
     json name = rk::SoundName(sound);
     int r = -1;
     if (rk::Handle* h = rk::Find(sound, true)) {
-        if (kit.sdlStarted) sdlkit::DeleteSoundHandle(h->sdl);
+        r = kit.sdlStarted ? sdlkit::DeleteSoundHandle(h->sdl) : 0;
         h->alive = false;
-        r = 0;
     }
     rk::Log("DeleteSoundHandle", {name}, r);
     return r;

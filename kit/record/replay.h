@@ -20,7 +20,7 @@ struct Options {
     std::string trace;           // passes whose kit calls are logged, e.g. "1-4,100,200-210"
     std::string state;           // passes after which the whole game state is logged
     std::string root = ".";      // the folder that file names are read under ("data/..." inside)
-    std::string kit = "record";  // "sdl": draw and load through the SDL kit (dummy video, silent)
+    std::string kit = "record";  // "sdl": draw and load through the SDL kit (dummy drivers)
     std::vector<std::pair<int, std::string>> shots;  // --shot F:FILE.png, SDL kit only
     // When set, asked at the start of every pass for the keys to hold in it (key names as
     // in a script), in place of the script: lets a player program look at the game first.

@@ -85,14 +85,6 @@ std::string AlphaFileName(const std::string& path) {
     return path.substr(0, dot) + "_a" + path.substr(dot);
 }
 
-SDL_Surface* LoadArgb(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    return argb;
-}
-
 uint32_t* Row(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
 }
@@ -191,7 +183,7 @@ bool Decode(const std::string& path, const FileStamp& stamp, const FileStamp& al
     picture.alphaStamp = alphaStamp;
     SDL_Surface* surface = nullptr;
     if (!alphaStamp.exists) {
-        SDL_Surface* loaded = IMG_Load(path.c_str());
+        SDL_Surface* loaded = detail::ReadDecodedPicture(path);
         if (loaded != nullptr && loaded->format->format == SDL_PIXELFORMAT_RGB24) {
             const bool made = MakeFormsFromRgb(loaded, picture);
             picture.width = loaded->w;
@@ -208,7 +200,7 @@ bool Decode(const std::string& path, const FileStamp& stamp, const FileStamp& al
             SDL_FreeSurface(loaded);
         }
     } else {
-        surface = LoadArgb(path);
+        surface = detail::ReadPictureFile(path);
     }
     if (surface == nullptr) {
         failure = Printed("cannot read %s (%s)", path.c_str(), IMG_GetError());
@@ -216,7 +208,7 @@ bool Decode(const std::string& path, const FileStamp& stamp, const FileStamp& al
     }
     if (alphaStamp.exists) {
         const std::string alphaPath = AlphaFileName(path);
-        SDL_Surface* alpha = LoadArgb(alphaPath);
+        SDL_Surface* alpha = detail::ReadPictureFile(alphaPath);
         if (alpha == nullptr) {
             notes.push_back(
                 Printed("cannot read %s (%s): ignored", alphaPath.c_str(), IMG_GetError()));

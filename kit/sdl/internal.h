@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 
 #include "kit/sdl/sdl_kit.h"
 
@@ -66,6 +67,13 @@ void BlitThroughSdl(SDL_Surface* picture, const SDL_Rect& source, const SDL_Rect
 
 // graphs.cpp
 void FreeGraphs();
+
+// picture_file.cpp: a PNG, JPEG or BMP file as 0xAARRGGBB pixels; null (SDL's error set)
+// when it is none of these, broken, or larger than the kit keeps.
+SDL_Surface* ReadPictureFile(const std::string& path);
+// The same as the image library decodes it, in whatever format that is. Both are safe on
+// any thread.
+SDL_Surface* ReadDecodedPicture(const std::string& path);
 
 // text.cpp
 void StartText();

@@ -156,7 +156,13 @@ int LoadSoundFile(const char* fileName) {
         sound.music = nullptr;
     }
     if (sound.music == nullptr) {
-        sound.chunk = Mix_LoadWAV(fileName);
+        // Closed here, not by the mixer: given a file it cannot recognise, the mixer would
+        // leave it open however asked.
+        SDL_RWops* file = SDL_RWFromFile(fileName, "rb");
+        if (file != nullptr) {
+            sound.chunk = Mix_LoadWAV_RW(file, 0);
+            SDL_RWclose(file);
+        }
         if (sound.chunk == nullptr) {
             detail::Log("LoadSoundFile: cannot read %s (%s)", fileName, Mix_GetError());
             return -1;

@@ -28,11 +28,7 @@ inline std::vector<std::string> SoundsPlayed(const std::vector<replay::Json>& ca
     return sounds;
 }
 
-// One step of the game's generator, for expected draws computed apart from the game.
-inline int NextDraw(uint32_t& state) {
-    state = state * 214013u + 2531011u;
-    return static_cast<int>((state >> 16) & 0x7FFF);
-}
+using fixture::NextDraw;
 
 inline constexpr const char* Upgrade = "data/se/upgrade.wav";
 inline constexpr const char* Hit = "data/se/hit62.wav";

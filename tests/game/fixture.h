@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,6 +47,13 @@ inline std::string AssetRoot(const std::string& name,
         std::ofstream(root / file).put('\0');
     }
     return root.string();
+}
+
+// One step of the game's generator, written out again apart from the game, so that a
+// test can say which draw went where.
+inline int NextDraw(uint32_t& state) {
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7FFF);
 }
 
 // The names of the calls in a list of trace lines.

@@ -16,10 +16,7 @@
 // The game's generator written out again, so that tests can say which draw went where.
 struct RefRand {
     uint32_t state;
-    int Next() {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF);
-    }
+    int Next() { return fixture::NextDraw(state); }
 };
 
 class MarchTest : public ::testing::Test {

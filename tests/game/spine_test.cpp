@@ -46,7 +46,7 @@ std::vector<std::string> Pass(std::vector<std::string> middle) {
 
 TEST(FirstPasses, StartUpThenLoadingTextThenLoads) {
     replay::Result r =
-        replay::Run({.frames = 3, .trace = "0-3", .root = fixture::AssetRoot("spine")});
+        replay::Run({.frames = 4, .trace = "0-4", .root = fixture::AssetRoot("spine")});
     ASSERT_EQ(r.exitCode, 0) << r.error;
 
     std::vector<Json> start = replay::Calls(r, 0);
@@ -88,8 +88,24 @@ TEST(FirstPasses, StartUpThenLoadingTextThenLoads) {
     for (size_t i = 0; i < 6; i++) EXPECT_EQ(sounds[i]["args"][0], soundFiles[i]);
     // After the last pass the window counts as closed: the kit is shut down in that pass.
     EXPECT_EQ(Only(pass2, "PumpWindowMessages")[0]["result"], 0);
-    EXPECT_EQ(Only(replay::Calls(r, 3), "PumpWindowMessages")[0]["result"], -1);
-    EXPECT_EQ(replay::Calls(r, 3, "ShutdownKit").size(), 1u);
+    EXPECT_EQ(Only(replay::Calls(r, 3), "PumpWindowMessages")[0]["result"], 0);
+    // Pass 3: the new game loads the title image and the first music and draws nothing,
+    // a black frame; the music does not start.
+    std::vector<Json> pass3 = replay::Calls(r, 3);
+    EXPECT_TRUE(Only(pass3, "BlitGraph").empty());
+    EXPECT_TRUE(Only(pass3, "DrawFontText").empty());
+    EXPECT_TRUE(Only(pass3, "PlaySoundHandle").empty());
+    ASSERT_EQ(Only(pass3, "LoadPictureFile").size(), 1u);
+    EXPECT_EQ(Only(pass3, "LoadPictureFile")[0]["args"][0], "data/title2.jpg");
+    ASSERT_EQ(Only(pass3, "LoadSoundFile").size(), 1u);
+    EXPECT_EQ(Only(pass3, "LoadSoundFile")[0]["args"][0], "data/bgm/bgm1.mp3");
+
+    // Pass 4: the title, from the fourth pass on.
+    std::vector<Json> blits = replay::Calls(r, 4, "BlitGraph");
+    ASSERT_EQ(blits.size(), 1u);
+    EXPECT_EQ(blits[0]["args"], Json::parse(R"([0,0,"data/title2.jpg",1])"));
+    EXPECT_EQ(Only(replay::Calls(r, 4), "PumpWindowMessages")[0]["result"], -1);
+    EXPECT_EQ(replay::Calls(r, 4, "ShutdownKit").size(), 1u);
 }
 
 TEST(FirstPasses, StatesAfterEachPass) {

@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""Makes the seed inputs of kit_loader_fuzz (tests/fuzz/corpus) from the game's data: the
+small pictures whole, the big ones made small or cut short, the tile sheets with the game's
+own shapes, short sound effects and a music piece long enough to be streamed (re-encoded at
+a low rate with lame so that it stays small). Each input is a mode byte, then what that mode
+reads (see kit_loader_fuzz.cpp)."""
+import io
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import wave
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
+DATA = os.path.join(ROOT, 'data')
+OUT = os.path.join(HERE, 'corpus')
+
+PICTURE, PICTURE_ALPHA, TILES, WAV, MP3 = range(5)
+
+# The game's tile sheets: tiles, tiles a row, rows, tile width, tile height.
+SHEETS = {
+    'missile.png': (3, 3, 1, 2, 16),
+    'en_my.png': (10, 5, 2, 32, 16),
+    'expl2.png': (7, 7, 1, 32, 16),
+    'life.png': (2, 2, 1, 8, 20),
+    'bullet.png': (6, 6, 1, 8, 8),
+    'boss3.png': (2, 2, 1, 224, 160),
+}
+
+
+def read(name):
+    with open(os.path.join(DATA, name), 'rb') as f:
+        return f.read()
+
+
+def encoded(image, fmt, **options):
+    out = io.BytesIO()
+    image.save(out, fmt, **options)
+    return out.getvalue()
+
+
+def wav_bytes(path, frames):
+    with wave.open(path) as w:
+        params = w.getparams()
+        samples = w.readframes(frames)
+    out = io.BytesIO()
+    with wave.open(out, 'wb') as w:
+        w.setparams(params)
+        w.writeframes(samples)
+    return out.getvalue()
+
+
+def long_music(seconds):
+    """The start of the first stage's music, long enough to be streamed, at 8 kbps mono."""
+    with tempfile.TemporaryDirectory() as tmp:
+        decoded = os.path.join(tmp, 'bgm.wav')
+        subprocess.run(['lame', '--quiet', '--decode', os.path.join(DATA, 'bgm', 'bgm1.mp3'),
+                        decoded], check=True)
+        cut = os.path.join(tmp, 'cut.wav')
+        with wave.open(decoded) as w:
+            with wave.open(cut, 'wb') as c:
+                c.setparams(w.getparams())
+                c.writeframes(w.readframes(int(seconds * w.getframerate())))
+        small = os.path.join(tmp, 'small.mp3')
+        subprocess.run(['lame', '--quiet', '-m', 'm', '-b', '8', '--resample', '8', cut, small],
+                       check=True)
+        with open(small, 'rb') as f:
+            return f.read()
+
+
+def main():
+    seeds = {}
+    for name, shape in SHEETS.items():
+        seeds['picture-' + name] = bytes([PICTURE]) + read(name)
+        seeds['tiles-' + name] = bytes([TILES, *shape]) + read(name)
+    life = Image.open(os.path.join(DATA, 'life.png')).convert('RGB')
+    alpha = encoded(life.convert('L'), 'PNG')
+    picture = read('life.png')
+    seeds['alpha-life.png'] = bytes([PICTURE_ALPHA]) + struct.pack('<H', len(picture)) + \
+        picture + alpha
+    seeds['picture-bg-small.png'] = bytes([PICTURE]) + encoded(
+        Image.open(os.path.join(DATA, 'bg.png')).convert('RGB').resize((64, 48)), 'PNG')
+    seeds['picture-bg-cut.png'] = bytes([PICTURE]) + read('bg.png')[:2000]
+    seeds['picture-title2-small.jpg'] = bytes([PICTURE]) + encoded(
+        Image.open(os.path.join(DATA, 'title2.jpg')).resize((80, 60)), 'JPEG', quality=75)
+    seeds['picture-gover-cut.jpg'] = bytes([PICTURE]) + read('gover.jpg')[:3000]
+    seeds['wav-tama1.wav'] = bytes([WAV]) + read('se/tama1.wav')
+    seeds['wav-hit62-short.wav'] = bytes([WAV]) + wav_bytes(os.path.join(DATA, 'se', 'hit62.wav'),
+                                                            2000)
+    seeds['mp3-clear-cut.mp3'] = bytes([MP3]) + read('se/clear.mp3')[:6000]
+    seeds['mp3-bgm1-streamed.mp3'] = bytes([MP3]) + long_music(9)
+    seeds['wav-as-mp3.wav'] = bytes([MP3]) + wav_bytes(os.path.join(DATA, 'se', 'tama1.wav'), 500)
+    seeds['mp3-as-wav.mp3'] = bytes([WAV]) + read('se/clear.mp3')[:3000]
+
+    shutil.rmtree(OUT, ignore_errors=True)
+    os.makedirs(OUT)
+    for name, data in sorted(seeds.items()):
+        with open(os.path.join(OUT, name), 'wb') as f:
+            f.write(data)
+    total = sum(len(d) for d in seeds.values())
+    print('%d seeds, %d bytes in %s' % (len(seeds), total, OUT))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
