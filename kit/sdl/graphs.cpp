@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "kit/sdl/internal.h"
@@ -27,8 +26,9 @@ namespace sdlkit {
 
 namespace {
 
-constexpr int kFirstGraph = 1;    // handles 0 and -1 never name a graph
-constexpr int kKeptPictures = 8;  // pictures no graph names, kept decoded
+constexpr int kFirstGraph = 1;            // handles 0 and -1 never name a graph
+constexpr int kKeptPictures = 8;          // pictures no graph names, kept decoded, at most...
+constexpr size_t kKeptBytes = 32u << 20;  // ...and at most this much of them
 
 // Tells an unchanged file from one rewritten since it was loaded.
 struct FileStamp {
@@ -58,7 +58,9 @@ struct Graph {
     SDL_Rect source;
 };
 
-std::vector<Picture> pictures;
+// Never destroyed: pictures kept decoded stay reachable to the end of a program that
+// ends without stopping the kit.
+std::vector<Picture>& pictures = *new std::vector<Picture>;
 std::vector<Graph> graphs;
 unsigned long long deletions = 0;
 
@@ -239,6 +241,14 @@ bool Decode(const std::string& path, const FileStamp& stamp, const FileStamp& al
 // taken up when the game loads them; whatever goes wrong there is only found out, and
 // logged, by the load itself.
 
+size_t Bytes(const Picture& p) {
+    size_t bytes = 0;
+    for (const SDL_Surface* form : {p.keyed, p.opaque}) {
+        if (form != nullptr) bytes += static_cast<size_t>(form->pitch) * form->h;
+    }
+    return bytes;
+}
+
 struct AheadItem {
     std::string path;
     FileStamp stamp;
@@ -251,7 +261,7 @@ struct AheadItem {
 };
 
 struct ReadAhead {
-    std::thread thread;
+    SDL_Thread* thread = nullptr;  // an SDL thread, so that SDL frees what it keeps for it
     std::mutex mutex;
     std::condition_variable decodedOne;
     std::vector<AheadItem> items;  // fixed while the thread runs
@@ -259,7 +269,7 @@ struct ReadAhead {
     std::vector<std::string> folders;  // read ahead already
 };
 
-ReadAhead ahead;
+ReadAhead& ahead = *new ReadAhead;  // never destroyed, as the pictures
 
 void DecodeAhead() {
     for (size_t i = 0;; i++) {
@@ -277,9 +287,18 @@ void DecodeAhead() {
         Picture picture;
         std::vector<std::string> notes;
         std::string failure;
-        const bool ok = Decode(path, stamp, alphaStamp, picture, notes, failure);
+        bool ok = Decode(path, stamp, alphaStamp, picture, notes, failure);
         {
             std::lock_guard<std::mutex> lock(ahead.mutex);
+            // No more held waiting than the pictures kept decoded may take.
+            size_t held = ok ? Bytes(picture) : 0;
+            for (const AheadItem& other : ahead.items) {
+                if (other.decoded && other.ok && !other.taken) held += Bytes(other.picture);
+            }
+            if (ok && held > kKeptBytes) {
+                FreeForms(picture);
+                ok = false;
+            }
             AheadItem& item = ahead.items[i];
             item.decoded = true;
             item.ok = ok;
@@ -307,14 +326,15 @@ void StartReadingAhead(const std::string& loaded) {
     for (const std::string& done : ahead.folders) {
         if (done == folder) return;
     }
-    if (ahead.thread.joinable()) {
+    if (ahead.thread != nullptr) {
         {
             std::lock_guard<std::mutex> lock(ahead.mutex);
             for (const AheadItem& item : ahead.items) {
                 if (!item.decoded) return;  // one folder at a time
             }
         }
-        ahead.thread.join();
+        SDL_WaitThread(ahead.thread, nullptr);
+        ahead.thread = nullptr;
     }
     ahead.folders.push_back(folder);
 
@@ -348,7 +368,16 @@ void StartReadingAhead(const std::string& loaded) {
     detail::Log("reading ahead %zu pictures beside %s", items.size(), loaded.c_str());
     // No thread runs now. Pictures decoded earlier and never taken stay until the kit stops.
     for (AheadItem& item : items) ahead.items.push_back(std::move(item));
-    ahead.thread = std::thread(DecodeAhead);
+    ahead.thread = SDL_CreateThread(
+        [](void*) {
+            DecodeAhead();
+            return 0;
+        },
+        "read ahead", nullptr);
+    if (ahead.thread == nullptr) {
+        // No thread to be had: each load decodes its own picture after all.
+        for (AheadItem& item : ahead.items) item.decoded = true;
+    }
 }
 
 // The picture decoded ahead for the file as it stands now, if any (waiting for it).
@@ -377,7 +406,8 @@ void StopReadingAhead() {
         std::lock_guard<std::mutex> lock(ahead.mutex);
         ahead.stop = true;
     }
-    if (ahead.thread.joinable()) ahead.thread.join();
+    if (ahead.thread != nullptr) SDL_WaitThread(ahead.thread, nullptr);
+    ahead.thread = nullptr;
     for (AheadItem& item : ahead.items) {
         if (item.ok && !item.taken) FreeForms(item.picture);
     }
@@ -400,11 +430,10 @@ int LoadPicture(const char* caller, const char* fileName) {
     }
     const FileStamp alphaStamp = StampOf(AlphaFileName(path));
     for (size_t i = 0; i < pictures.size(); i++) {
-        const Picture& p = pictures[i];
-        if (p.opaque != nullptr && p.path == path && p.stamp == stamp &&
-            p.alphaStamp == alphaStamp) {
-            return static_cast<int>(i);
-        }
+        Picture& p = pictures[i];
+        if (p.opaque == nullptr || p.path != path) continue;
+        if (p.stamp == stamp && p.alphaStamp == alphaStamp) return static_cast<int>(i);
+        if (p.graphs == 0) FreeForms(p);  // kept, but of the file as it was
     }
     Picture picture;
     std::vector<std::string> notes;
@@ -432,16 +461,23 @@ int KeepPicture(const Picture& picture) {
 }
 
 // No graph names the picture any more: kept decoded, the oldest such freed past the bound.
+
+// No graph names the picture any more: kept decoded, the oldest such freed past the bounds.
 void Unused(Picture& picture) {
     picture.unusedSince = ++deletions;
-    int kept = 0;
-    Picture* oldest = nullptr;
-    for (Picture& p : pictures) {
-        if (p.graphs != 0 || p.opaque == nullptr) continue;
-        kept++;
-        if (oldest == nullptr || p.unusedSince < oldest->unusedSince) oldest = &p;
+    while (true) {
+        int kept = 0;
+        size_t bytes = 0;
+        Picture* oldest = nullptr;
+        for (Picture& p : pictures) {
+            if (p.graphs != 0 || p.opaque == nullptr) continue;
+            kept++;
+            bytes += Bytes(p);
+            if (oldest == nullptr || p.unusedSince < oldest->unusedSince) oldest = &p;
+        }
+        if (kept <= kKeptPictures && bytes <= kKeptBytes) return;
+        FreeForms(*oldest);
     }
-    if (kept > kKeptPictures) FreeForms(*oldest);
 }
 
 int NewGraph(int picture, const SDL_Rect& source) {
