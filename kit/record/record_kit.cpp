@@ -218,7 +218,7 @@ int ShutdownKit() {
 int PumpWindowMessages() {
     if (kit.sdlStarted) sdlkit::PumpWindowMessages();
     int r = kit.frame >= kit.frames ? -1 : 0;
-    rk::Log("PumpWindowMessages", json::array(), r);
+    if (kit.tracing) rk::Log("PumpWindowMessages", json::array(), r);
     if (r == 0) rk::BeginPass(kit.frame + 1);
     return r;
 }
@@ -236,13 +236,13 @@ int SelectDrawScreen(int screen) {
 
 int EraseDrawScreen() {
     int r = kit.sdlStarted ? sdlkit::EraseDrawScreen() : 0;
-    rk::Log("EraseDrawScreen", json::array(), r);
+    if (kit.tracing) rk::Log("EraseDrawScreen", json::array(), r);
     return r;
 }
 
 int PresentBackScreen() {
     int r = kit.sdlStarted ? sdlkit::PresentBackScreen() : 0;
-    rk::Log("PresentBackScreen", json::array(), r);
+    if (kit.tracing) rk::Log("PresentBackScreen", json::array(), r);
     if (kit.afterPass) kit.afterPass(kit.frame);
     if (kit.stateFrames.count(kit.frame) != 0) {
         kit.out.push_back(json{{"frame", kit.frame}, {"state", replay::StateJson()}});
@@ -261,7 +261,7 @@ int PresentBackScreen() {
 int MakeColorCode(int red, int green, int blue) {
     auto clamp = [](int v) { return std::clamp(v, 0, 255); };
     int r = (clamp(red) << 16) | (clamp(green) << 8) | clamp(blue);
-    rk::Log("MakeColorCode", {red, green, blue}, rk::Color(r));
+    if (kit.tracing) rk::Log("MakeColorCode", {red, green, blue}, rk::Color(r));
     return r;
 }
 
@@ -340,7 +340,7 @@ int DrawFontText(int x, int y, const char* text, int color, int edgeColor) {
 
 int SetDrawShade(int red, int green, int blue) {
     int r = kit.sdlStarted ? sdlkit::SetDrawShade(red, green, blue) : 0;
-    rk::Log("SetDrawShade", {red, green, blue}, r);
+    if (kit.tracing) rk::Log("SetDrawShade", {red, green, blue}, r);
     return r;
 }
 
@@ -378,7 +378,7 @@ int PlaySoundHandle(int sound, int playType, int restart) {
     const rk::Handle* h = rk::Find(sound, true);
     int r = h ? 0 : -1;
     if (h && kit.sdlStarted) r = sdlkit::PlaySoundHandle(h->sdl, playType, restart);
-    rk::Log("PlaySoundHandle", {rk::SoundName(sound), playType, restart}, r);
+    if (kit.tracing) rk::Log("PlaySoundHandle", {rk::SoundName(sound), playType, restart}, r);
     return r;
 }
 
@@ -386,7 +386,7 @@ int StopSoundHandle(int sound) {
     const rk::Handle* h = rk::Find(sound, true);
     int r = h ? 0 : -1;
     if (h && kit.sdlStarted) r = sdlkit::StopSoundHandle(h->sdl);
-    rk::Log("StopSoundHandle", {rk::SoundName(sound)}, r);
+    if (kit.tracing) rk::Log("StopSoundHandle", {rk::SoundName(sound)}, r);
     return r;
 }
 

@@ -261,7 +261,7 @@ void HandleInputEvent(const SDL_Event& event) {
 }  // namespace detail
 
 int IsKeyDown(int scanCode) {
-    if (detail::Renderer() == nullptr || scanCode < 0 || scanCode > 255) return 0;
+    if (!detail::Started() || scanCode < 0 || scanCode > 255) return 0;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
     if (scanCode == ScanKanji) {
         return keys[SDL_SCANCODE_MODE] != 0 ||
@@ -274,7 +274,7 @@ int IsKeyDown(int scanCode) {
 }
 
 int AnyInputPressed() {
-    if (detail::Renderer() == nullptr) return 0;
+    if (!detail::Started()) return 0;
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int i = 1; i < count; i++) {

@@ -19,20 +19,51 @@ void CloseLog();
 void Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // window.cpp
-SDL_Renderer* Renderer();  // null unless the kit is running
+bool Started();  // the kit is running
 const Options& CurrentOptions();
 
-// video.cpp: the back screen, the shade and the frame clock.
-bool StartVideo(SDL_Renderer* renderer);
+// video.cpp: the back screen, the shade, drawing on a screen and the frame clock.
+bool StartVideo(SDL_Window* window);
 void StopVideo();
-void FinishDrawing();  // after each drawing operation: shows it at once on the front screen
-void RepaintWindow();  // shows the last presented picture again (the window was exposed)
+SDL_Surface* DrawTarget();  // the screen drawn on (ARGB8888); null unless the kit is running
+void FinishDrawing();       // after each drawing operation: shows it at once on the front screen
+void RepaintWindow();       // shows the last presented picture again (the window was exposed)
 void RestartFrameClock();
 struct Shade {
     uint8_t red, green, blue;
 };
 Shade CurrentShade();
-uint8_t Scale(int channel, uint8_t by);  // floor(channel * by / 255), as the renderer modulates
+uint8_t Scale(int channel, uint8_t by);  // floor(channel * by / 255), as SDL modulates
+
+// The shade as a table for each channel: value -> scaled value.
+struct ShadeTables {
+    bool full = true;
+    short multiplier[3] = {255, 255, 255};  // red, green, blue
+    uint8_t red[256];
+    uint8_t green[256];
+    uint8_t blue[256];
+};
+const ShadeTables& CurrentShadeTables();
+inline uint32_t ShadePixel(const ShadeTables& t, uint32_t p) {
+    return 0xFF000000u | (static_cast<uint32_t>(t.red[(p >> 16) & 0xFF]) << 16) |
+           (static_cast<uint32_t>(t.green[(p >> 8) & 0xFF]) << 8) | t.blue[p & 0xFF];
+}
+
+// A rectangle of an ARGB8888 picture whose alpha is only 0 or 255, unstretched, onto the
+// screen at (x, y), clipped, scaled by the shade: keyed skips alpha 0 and pure black;
+// opaque copies all.
+// The same pixels as SDL's blitters give.
+void DrawBinary(SDL_Surface* picture, const SDL_Rect& source, int x, int y, bool keyed);
+// The same stretched over the target rectangle (clipped to the screen).
+void DrawStretchedBinary(SDL_Surface* picture, const SDL_Rect& source, const SDL_Rect& target,
+                         bool keyed);
+// True when the target covers the whole screen drawn on and that screen was erased
+// since: whatever is drawn there needs no erase first. ForgetErase then drops the erase.
+bool CoversErasedScreen(const SDL_Rect& target);
+void ForgetErase();
+// Any other drawing of a picture (a blended alpha, a stretch): through SDL's blitters with
+// the picture's blend mode, scaled by the shade, as SDL's software renderer would do it.
+void BlitThroughSdl(SDL_Surface* picture, const SDL_Rect& source, const SDL_Rect& target);
 
 // graphs.cpp
 void FreeGraphs();
@@ -40,6 +71,9 @@ void FreeGraphs();
 // picture_file.cpp: a PNG, JPEG or BMP file as 0xAARRGGBB pixels; null (SDL's error set)
 // when it is none of these, broken, or larger than the kit keeps.
 SDL_Surface* ReadPictureFile(const std::string& path);
+// The same as the image library decodes it, in whatever format that is. Both are safe on
+// any thread.
+SDL_Surface* ReadDecodedPicture(const std::string& path);
 
 // text.cpp
 void StartText();

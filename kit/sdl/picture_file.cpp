@@ -141,7 +141,7 @@ namespace detail {
 // Only the formats a picture of the game comes in, told by their content: PNG, JPEG and
 // BMP. The image library would try a dozen more decoders (SVG among them, which leaks on a
 // malformed file) on any file that is none of these.
-SDL_Surface* ReadPictureFile(const std::string& path) {
+SDL_Surface* ReadDecodedPicture(const std::string& path) {
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr) return nullptr;
     Format format = Format::Png;
@@ -168,6 +168,12 @@ SDL_Surface* ReadPictureFile(const std::string& path) {
         SDL_FreeSurface(loaded);
         return nullptr;
     }
+    return loaded;
+}
+
+SDL_Surface* ReadPictureFile(const std::string& path) {
+    SDL_Surface* loaded = ReadDecodedPicture(path);
+    if (loaded == nullptr) return nullptr;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     return argb;

@@ -1,12 +1,11 @@
 // Text in the default font: Unifont's 16-pixel bitmap glyphs, not antialiased, one pixel
 // emboldened (the font's weight 600), each character in a cell as wide as the text was on
 // its code page: 8 pixels for each byte of its code page 932 form. Glyphs are cut once
-// into atlas textures, so a text costs one copy per character.
+// into bit masks, drawn by the kit's own loop in the text's colour.
 #include <SDL_ttf.h>
 #include <iconv.h>
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,15 +23,12 @@ namespace {
 
 constexpr int kCellHeight = 16;
 constexpr int kMaxCellWidth = 16;
-constexpr int kPageSize = 512;  // atlas pages of 32 x 32 slots
-constexpr int kSlotsPerRow = kPageSize / kMaxCellWidth;
-constexpr int kSlotsPerPage = kSlotsPerRow * (kPageSize / kCellHeight);
 constexpr char32_t kReplacement = 0xFFFD;
 
 struct Glyph {
-    int page = -1;  // -1: nothing to draw (a space, or a character no font has)
-    int slot = 0;
+    bool drawn = false;  // false: nothing to draw (a space, or a character no font has)
     int cellWidth = 8;
+    uint16_t rows[kCellHeight] = {};  // bit x lights the pixel x of the row
 };
 
 struct Text {
@@ -40,8 +36,6 @@ struct Text {
     TTF_Font* japanese = nullptr;  // Japanese forms of the kanji come first
     TTF_Font* unifont = nullptr;
     iconv_t toCp932 = reinterpret_cast<iconv_t>(-1);
-    std::vector<SDL_Texture*> pages;
-    int slotsUsed = 0;
     std::vector<Glyph> glyphs;
     std::vector<int> bmp;  // code point -> index in glyphs, -1 not cut yet
     std::unordered_map<char32_t, int> beyondBmp;
@@ -105,7 +99,7 @@ TTF_Font* FontFor(char32_t c) {
     return nullptr;
 }
 
-// Cuts the character's glyph into the atlas.
+// Cuts the character's glyph into its mask.
 Glyph MakeGlyph(char32_t c) {
     Glyph glyph;
     if (c < 0x20 || c == 0x7F) {
@@ -125,8 +119,6 @@ Glyph MakeGlyph(char32_t c) {
 
     // A glyph narrower than its cell (Unifont's arrows) stands in the middle of it.
     const int left = std::max(0, (glyph.cellWidth - glyphWidth) / 2);
-    std::array<uint32_t, kMaxCellWidth * kCellHeight> cell{};
-    bool blank = true;
     SDL_LockSurface(drawn);
     for (int y = 0; y < std::min(drawn->h, kCellHeight); y++) {
         const uint8_t* row = static_cast<const uint8_t*>(drawn->pixels) + y * drawn->pitch;
@@ -136,31 +128,14 @@ Glyph MakeGlyph(char32_t c) {
             const bool on = from >= 0 && from < glyphWidth && row[from] != 0;
             // Weight 600: each pixel also lights the one to its right, within the cell.
             if (on || previous) {
-                cell[static_cast<size_t>(y * kMaxCellWidth + x)] = 0xFFFFFFFFu;
-                blank = false;
+                glyph.rows[y] = static_cast<uint16_t>(glyph.rows[y] | (1u << x));
+                glyph.drawn = true;
             }
             previous = on;
         }
     }
     SDL_UnlockSurface(drawn);
     SDL_FreeSurface(drawn);
-    if (blank) return glyph;
-
-    const int slot = text.slotsUsed;
-    const int page = slot / kSlotsPerPage;
-    if (page >= static_cast<int>(text.pages.size())) {
-        SDL_Texture* texture = SDL_CreateTexture(detail::Renderer(), SDL_PIXELFORMAT_ARGB8888,
-                                                 SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
-        if (texture == nullptr) return glyph;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        text.pages.push_back(texture);
-    }
-    text.slotsUsed++;
-    glyph.page = page;
-    glyph.slot = slot % kSlotsPerPage;
-    const SDL_Rect at = {(glyph.slot % kSlotsPerRow) * kMaxCellWidth,
-                         (glyph.slot / kSlotsPerRow) * kCellHeight, kMaxCellWidth, kCellHeight};
-    SDL_UpdateTexture(text.pages[static_cast<size_t>(page)], &at, cell.data(), kMaxCellWidth * 4);
     return glyph;
 }
 
@@ -226,7 +201,6 @@ void StartText() {
 }
 
 void StopText() {
-    for (SDL_Texture* page : text.pages) SDL_DestroyTexture(page);
     if (text.japanese != nullptr) TTF_CloseFont(text.japanese);
     if (text.unifont != nullptr) TTF_CloseFont(text.unifont);
     if (text.toCp932 != reinterpret_cast<iconv_t>(-1)) iconv_close(text.toCp932);
@@ -236,30 +210,40 @@ void StopText() {
 
 }  // namespace detail
 
+namespace {
+
+// One glyph's lit pixels in the colour, clipped to the screen.
+void DrawGlyph(SDL_Surface* screen, const Glyph& glyph, int x, int y, uint32_t colour) {
+    const int first = std::max(0, -x);
+    const int last = std::min(glyph.cellWidth, screen->w - x);  // one past
+    for (int row = std::max(0, -y); row < kCellHeight && y + row < screen->h; row++) {
+        const unsigned bits = glyph.rows[row];
+        if (bits == 0) continue;
+        auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) +
+                                               (y + row) * screen->pitch) +
+                   x;
+        for (int i = first; i < last; i++) {
+            if ((bits >> i) & 1u) to[i] = colour;
+        }
+    }
+}
+
+}  // namespace
+
 int DrawFontText(int x, int y, const char* string, int color, int /*edgeColor*/) {
-    SDL_Renderer* renderer = detail::Renderer();
-    if (renderer == nullptr || string == nullptr || !text.ready) return -1;
+    SDL_Surface* screen = detail::DrawTarget();
+    if (!detail::Started() || screen == nullptr || string == nullptr || !text.ready) return -1;
     const detail::Shade shade = detail::CurrentShade();
-    const uint8_t red = detail::Scale(ColorRed(color), shade.red);
-    const uint8_t green = detail::Scale(ColorGreen(color), shade.green);
-    const uint8_t blue = detail::Scale(ColorBlue(color), shade.blue);
-    int lastPage = -1;
+    // The white glyph scaled by the colour, then by the shade, as SDL would modulate it.
+    const uint32_t colour =
+        0xFF000000u | (static_cast<uint32_t>(detail::Scale(ColorRed(color), shade.red)) << 16) |
+        (static_cast<uint32_t>(detail::Scale(ColorGreen(color), shade.green)) << 8) |
+        detail::Scale(ColorBlue(color), shade.blue);
     int penX = x;
     const auto* p = reinterpret_cast<const unsigned char*>(string);
     while (*p != 0) {
         const Glyph& glyph = GlyphFor(NextCharacter(p));
-        if (glyph.page >= 0) {
-            SDL_Texture* page = text.pages[static_cast<size_t>(glyph.page)];
-            if (glyph.page != lastPage) {
-                SDL_SetTextureColorMod(page, red, green, blue);
-                lastPage = glyph.page;
-            }
-            const SDL_Rect source = {(glyph.slot % kSlotsPerRow) * kMaxCellWidth,
-                                     (glyph.slot / kSlotsPerRow) * kCellHeight, glyph.cellWidth,
-                                     kCellHeight};
-            const SDL_Rect target = {penX, y, glyph.cellWidth, kCellHeight};
-            SDL_RenderCopy(renderer, page, &source, &target);
-        }
+        if (glyph.drawn) DrawGlyph(screen, glyph, penX, y, colour);
         penX += glyph.cellWidth;
     }
     detail::FinishDrawing();

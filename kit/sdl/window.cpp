@@ -31,7 +31,6 @@ struct WindowSettings {
 struct Running {
     bool started = false;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     bool closed = false;     // a close or quit was asked for: the pump says -1 from then on
     bool hadFocus = false;   // a window that never had focus runs normally
     bool lostFocus = false;  // the pump waits while this holds
@@ -166,9 +165,7 @@ void HandleEvent(const SDL_Event& event) {
 }
 
 void CloseWindow() {
-    if (kit.renderer != nullptr) SDL_DestroyRenderer(kit.renderer);
     if (kit.window != nullptr) SDL_DestroyWindow(kit.window);
-    kit.renderer = nullptr;
     kit.window = nullptr;
 }
 
@@ -176,8 +173,8 @@ void CloseWindow() {
 
 namespace detail {
 
-SDL_Renderer* Renderer() {
-    return kit.started ? kit.renderer : nullptr;
+bool Started() {
+    return kit.started;
 }
 const Options& CurrentOptions() {
     return options;
@@ -213,9 +210,8 @@ int InitializeKit() {
     detail::Log("kit starting (SDL %d.%d.%d)", SDL_MAJOR_VERSION, SDL_MINOR_VERSION,
                 SDL_PATCHLEVEL);
 
-    // The software renderer modulates colours exactly: c * m / 255, rounded down.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    // Its pictures go straight to the window (X shared memory), not through OpenGL.
+    // The kit draws its screens itself and shows them through the window's own surface,
+    // which goes straight to the window (X shared memory), not through OpenGL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         detail::Log("no video: %s", SDL_GetError());
@@ -242,18 +238,14 @@ int InitializeKit() {
         SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          detail::kScreenWidth, detail::kScreenHeight, flags);
     if (kit.window == nullptr) return fail("cannot open the window");
-    kit.renderer = SDL_CreateRenderer(kit.window, -1, SDL_RENDERER_SOFTWARE);
-    if (kit.renderer == nullptr) return fail("cannot create the renderer");
-    if (!settings.windowed) {
-        SDL_RenderSetLogicalSize(kit.renderer, detail::kScreenWidth, detail::kScreenHeight);
-    }
+    if (SDL_GetWindowSurface(kit.window) == nullptr) return fail("cannot draw in the window");
     if (settings.icon == kGameIcon) {
         if (SDL_Surface* icon = MakeIcon()) {
             SDL_SetWindowIcon(kit.window, icon);
             SDL_FreeSurface(icon);
         }
     }
-    if (!detail::StartVideo(kit.renderer)) return fail("cannot create the back screen");
+    if (!detail::StartVideo(kit.window)) return fail("cannot create the back screen");
 
     kit.started = true;
     kit.closed = false;
@@ -263,7 +255,7 @@ int InitializeKit() {
     detail::StartInput();
     detail::StartSound();
     SDL_ShowWindow(kit.window);
-    detail::Log("window \"%s\" %dx%d %s, video driver %s, software renderer",
+    detail::Log("window \"%s\" %dx%d %s, video driver %s, drawn by the kit",
                 settings.caption.c_str(), detail::kScreenWidth, detail::kScreenHeight,
                 settings.windowed ? "windowed" : "full screen", SDL_GetCurrentVideoDriver());
     detail::RestartFrameClock();
