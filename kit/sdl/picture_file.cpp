@@ -51,6 +51,7 @@ bool JpegFrameSize(SDL_RWops* file, long long& width, long long& height) {
         while (marker == 0xFF) {
             if (!Read(file, &marker, 1)) return false;
         }
+        if (marker == 0x00) continue;  // a stuffed zero: not a marker, passed over too
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
         if (marker == 0xD9 || marker == 0xDA) return false;  // the end, or data before a frame
         if (!Read(file, b, 2) || BigEndian(b, 2) < 2) return false;

@@ -5,6 +5,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,58 @@ Sound* FindSound(int handle) {
     }
     Sound& sound = mixer.sounds[static_cast<size_t>(handle - kFirstSound)];
     return sound.live ? &sound : nullptr;
+}
+
+uint32_t LittleEndian(const uint8_t* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; i--) value = (value << 8) | p[i];
+    return value;
+}
+
+// Every format chunk of a WAV file names 1 to 8 channels (the mixer keeps only the low
+// byte of the count) of whole bytes at a rate of audio. Chunks are walked as the mixer's
+// streaming reader walks them, to a chunk of no length.
+bool WavFormatsFit(SDL_RWops* file) {
+    uint8_t chunk[8];
+    while (SDL_RWread(file, chunk, 1, 8) == 8) {
+        const uint32_t length = LittleEndian(chunk + 4, 4);
+        if (length == 0) break;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            uint8_t format[16];  // encoding, channels, rate, bytes a second, block, bits
+            if (length < sizeof format || SDL_RWread(file, format, 1, 16) != 16) return false;
+            const uint32_t channels = LittleEndian(format + 2, 2);
+            const uint32_t rate = LittleEndian(format + 4, 4);
+            const uint32_t bits = LittleEndian(format + 14, 2);
+            if (channels < 1 || channels > 8 || rate < 1 || rate > 384000 || bits < 8 ||
+                bits > 64) {
+                return false;
+            }
+            if (SDL_RWseek(file, length - sizeof format, RW_SEEK_CUR) < 0) return false;
+        } else if (SDL_RWseek(file, length, RW_SEEK_CUR) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the mixer may open the file as a stream. Its streaming reader takes the format
+// of a WAV or AIFF file as the header gives it and divides by it (a WAV of no channels
+// crashes the program): such a file is streamed only when its format is sound, else it
+// is decoded whole by SDL's own reader, which checks it.
+bool MayStream(const char* fileName) {
+    SDL_RWops* file = SDL_RWFromFile(fileName, "rb");
+    if (file == nullptr) return false;
+    uint8_t head[12];
+    bool may = true;
+    if (SDL_RWread(file, head, 1, sizeof head) == sizeof head) {
+        if (std::memcmp(head, "FORM", 4) == 0) {
+            may = false;
+        } else if (std::memcmp(head, "RIFF", 4) == 0 || std::memcmp(head, "WAVE", 4) == 0) {
+            may = WavFormatsFit(file);
+        }
+    }
+    SDL_RWclose(file);
+    return may;
 }
 
 int IndexOf(const Sound& sound) {
@@ -150,7 +204,7 @@ int LoadSoundFile(const char* fileName) {
     sound.live = true;
     sound.name = fileName;
     // Opening a stream costs next to nothing; only a short sound is then decoded whole.
-    sound.music = Mix_LoadMUS(fileName);
+    sound.music = MayStream(fileName) ? Mix_LoadMUS(fileName) : nullptr;
     if (sound.music != nullptr && Mix_MusicDuration(sound.music) <= kStreamedSeconds) {
         Mix_FreeMusic(sound.music);
         sound.music = nullptr;

@@ -10,7 +10,9 @@
 //                        the rest is "in.png"
 //   3  LoadSoundFile     the rest is "in.wav"
 //   4  LoadSoundFile     the rest is "in.mp3"
-// (the byte is taken modulo 5). tests/fuzz/make_corpus.py makes the seed inputs from data/.
+// (the byte is taken modulo 5). tests/fuzz/make_corpus.py makes the seed inputs from data/;
+// the corpus also keeps, as found-*, the inputs that crashed, hung or leaked before the kit
+// was mended.
 #include <unistd.h>
 
 #include <algorithm>

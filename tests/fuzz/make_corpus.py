@@ -3,10 +3,10 @@
 small pictures whole, the big ones made small or cut short, the tile sheets with the game's
 own shapes, short sound effects and a music piece long enough to be streamed (re-encoded at
 a low rate with lame so that it stays small). Each input is a mode byte, then what that mode
-reads (see kit_loader_fuzz.cpp)."""
+reads (see kit_loader_fuzz.cpp). The inputs named found-* are ones the fuzzer found that
+crashed, hung or leaked before the kit was mended; they are kept, and replayed by every run."""
 import io
 import os
-import shutil
 import struct
 import subprocess
 import sys
@@ -97,8 +97,10 @@ def main():
     seeds['wav-as-mp3.wav'] = bytes([MP3]) + wav_bytes(os.path.join(DATA, 'se', 'tama1.wav'), 500)
     seeds['mp3-as-wav.mp3'] = bytes([WAV]) + read('se/clear.mp3')[:3000]
 
-    shutil.rmtree(OUT, ignore_errors=True)
-    os.makedirs(OUT)
+    os.makedirs(OUT, exist_ok=True)
+    for name in os.listdir(OUT):
+        if not name.startswith('found-'):
+            os.remove(os.path.join(OUT, name))
     for name, data in sorted(seeds.items()):
         with open(os.path.join(OUT, name), 'wb') as f:
             f.write(data)

@@ -281,7 +281,7 @@ TEST_F(BadInput, AlphaFilesOfAnotherSize) {
     for (const Json& h : GraphHandles(loaded_)) EXPECT_FALSE(h.is_null()) << loaded_.dump();
     EXPECT_NE(run_.log.find("data/bg_a.png is 7x5 but"), std::string::npos) << run_.log;
     EXPECT_NE(run_.log.find("data/en_my_a.png is 7x5 but"), std::string::npos) << run_.log;
-    EXPECT_NE(run_.log.find("data/end1_a.jpg (Unsupported image format): ignored"),
+    EXPECT_NE(run_.log.find("data/end1_a.jpg (not a PNG, JPEG or BMP picture): ignored"),
               std::string::npos)
         << run_.log;
     ExpectGolden("busy", "busy_stage");

@@ -22,6 +22,13 @@ size_t OpenFiles() {
     return count;
 }
 
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 class BadFiles : public KitTest {
   protected:
     sdlkit::Options KitOptions() override {
@@ -44,6 +51,24 @@ TEST_F(BadFiles, ASoundFileOfNoKnownFormatIsLeftClosed) {
     EXPECT_NE(Log().find("LoadSoundFile: cannot read short.mp3"), std::string::npos) << Log();
 }
 
+// A WAV file claiming no channels (or 256, of which the mixer keeps the low byte, 0): the
+// mixer's streaming reader would divide by that and crash the program. It goes to SDL's
+// own reader instead, which turns it away.
+TEST_F(BadFiles, AWavOfNoChannelsIsTurnedAwayWithoutACrash) {
+    WriteWav("tone.wav", Tone(0.5));
+    const std::string wav = ReadBytes("tone.wav");
+    for (const char* name : {"none.wav", "none-named.mp3", "256.wav"}) {
+        std::string bad = wav;
+        bad[22] = 0;
+        bad[23] = name[0] == '2' ? 1 : 0;
+        WriteBytes(name, bad);
+        EXPECT_EQ(sdlkit::LoadSoundFile(name), -1) << name;
+        EXPECT_NE(Log().find(std::string("LoadSoundFile: cannot read ") + name), std::string::npos)
+            << Log();
+    }
+    EXPECT_GT(sdlkit::LoadSoundFile("tone.wav"), 0);
+}
+
 // The game's pictures are PNG, JPEG or BMP; a file in another format the image library
 // knows (here SVG, whose decoder leaks on a broken file) is not decoded at all.
 TEST_F(BadFiles, APictureOfAnotherFormatIsNotDecoded) {
@@ -64,13 +89,6 @@ TEST_F(BadFiles, APictureOfAnotherFormatIsNotDecoded) {
         EXPECT_EQ(tiles[0], 0);
         EXPECT_NE(Log().find(std::string("cannot read ") + c.name), std::string::npos) << Log();
     }
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 void PutBigEndian(std::string& bytes, size_t at, uint32_t value, int count) {
