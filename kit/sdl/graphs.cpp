@@ -271,7 +271,7 @@ struct ReadAhead {
 
 ReadAhead& ahead = *new ReadAhead;  // never destroyed, as the pictures
 
-void DecodeAheadItems() {
+void DecodeAhead() {
     for (size_t i = 0;; i++) {
         std::string path;
         FileStamp stamp;
@@ -307,12 +307,6 @@ void DecodeAheadItems() {
         }
         ahead.decodedOne.notify_all();
     }
-}
-
-void DecodeAhead() {
-    DecodeAheadItems();
-    // SDL keeps per-thread state (its error text) that only its own threads free on exit.
-    SDL_TLSCleanup();
 }
 
 bool IsPictureName(const std::string& name) {
