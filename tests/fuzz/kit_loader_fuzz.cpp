@@ -91,6 +91,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     options.singleInstance = false;
     sdlkit::SetOptions(options);
     if (sdlkit::InitializeKit() != 0 || sdlkit::SelectDrawScreen(BackScreen) != 0) std::abort();
+    // Stopped as the run ends, as the game stops it: the kit keeps a few decoded pictures
+    // until then, which would read as leaks once its tables are destroyed.
+    std::atexit([] { sdlkit::ShutdownKit(); });
     return 0;
 }
 
