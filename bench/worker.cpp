@@ -20,6 +20,7 @@
 #include "bench/stats.h"
 #include "game/game.h"
 #include "kit/kit.h"
+#include "kit/script/key_script.h"
 #include "kit/sdl/sdl_kit.h"
 
 namespace bench {
@@ -119,7 +120,7 @@ void EnterStage(int stage, bool boss) {
 }
 
 uint32_t Sweep(int n) {
-    return benchkit::KeyZ | ((n / 60) % 2 == 0 ? benchkit::KeyLeft : benchkit::KeyRight);
+    return keyscript::KeyZ | ((n / 60) % 2 == 0 ? keyscript::KeyLeft : keyscript::KeyRight);
 }
 
 // Every free slot of the first `slots` gets a bullet, spread over the play field.
@@ -401,7 +402,7 @@ const Change changes[] = {
          g::bossPhase = 1;
          g::stateTimer = 201;
      },
-     benchkit::KeyOther},
+     keyscript::KeyOther},
 };
 
 constexpr size_t ChangeCount = std::size(changes);
@@ -508,9 +509,10 @@ int RunWholeGames(const std::string& scriptPath, int games) {
     std::ifstream file(scriptPath);
     std::stringstream text;
     text << file.rdbuf();
-    std::vector<benchkit::ScriptLine> script;
+    std::vector<keyscript::Line> script;
+    keyscript::Cursor cursor;
     std::string error;
-    if (!file || !benchkit::ParseScript(text.str(), script, error)) {
+    if (!file || !keyscript::Parse(text.str(), script, error)) {
         std::cerr << scriptPath << ": " << (error.empty() ? "cannot read" : error) << "\n";
         return 2;
     }
@@ -557,7 +559,7 @@ int RunWholeGames(const std::string& scriptPath, int games) {
             offset = pass - LaunchPasses;
         }
         if (g::screenState == g::ScreenCredits) sawCredits = true;
-        return benchkit::KeysAt(script, pass - offset);
+        return cursor.KeysAt(script, pass - offset);
     };
     int lastPass = 0;
     director.end = [&](const benchkit::PassCost& cost) {

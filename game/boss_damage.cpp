@@ -30,15 +30,13 @@ void HitBossWithShots() {
     const int slots = ShotSlotsInUse();
     for (int i = 0; i < slots; i++) {
         Projectile& shot = playerShots[i];
-        if (shot.active == 0) continue;
-        // The shot stays where it is for all its tests, so a touching one costs a point at
-        // every test even though the first has already spent it.
-        for (int test = 0; test < HitTestsPerShot; test++) {
-            if (boss.alive == 0) continue;
-            if (!Overlap(shot.x, shot.y, boss.x, boss.y, ShotWidth, BossWidth, ShotHeight,
-                         BossHeight)) {
-                continue;
-            }
+        if (shot.active == 0 || boss.alive == 0) continue;
+        // The shot and the boss stay where they are for all its tests: one that misses
+        // misses them all, and a touching one costs a point at every test even though the
+        // first has already spent it.
+        if (!Overlap(shot.x, shot.y, boss.x, boss.y, ShotWidth, BossWidth, ShotHeight, BossHeight))
+            continue;
+        for (int test = 0; test < HitTestsPerShot && boss.alive != 0; test++) {
             if (shot.pattern == ShotIxion) bossHp = bossHp - 1;
             PlaySound(SoundHit);
             bossHp = bossHp - 1;

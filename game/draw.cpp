@@ -3,7 +3,7 @@
 // Explosions advance only here, one frame per call, so they run on during READY/GO and
 // while paused. The boss stage ends here too, once its final explosion has run out.
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 
 #include "game/game.h"
 #include "kit/kit.h"
@@ -50,13 +50,32 @@ void HudText(int x, int y, const char* text) {
     DrawFontText(x, y, text, Black(), 0);
 }
 
+// The value into textBuffer as "%0Nd" prints it: at least `width` characters, zeros
+// after any minus sign. Done by hand: the display formats its seven numbers every frame,
+// and the formatted printer would be a fifth of the game's own work.
+void FormatPadded(long long value, int width) {
+    char digits[24];
+    int count = 0;
+    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    char* out = textBuffer;
+    if (value < 0) *out++ = '-';
+    for (int i = count + (value < 0 ? 1 : 0); i < width; i++) *out++ = '0';
+    while (count > 0) *out++ = digits[--count];
+    *out = '\0';
+}
+
 void HudTwoDigits(int x, int y, int value) {
-    std::snprintf(textBuffer, sizeof textBuffer, "%02d", value);
+    FormatPadded(value, 2);  // "%02d"
     HudText(x, y, textBuffer);
 }
 
 void HudScore(int x, int y, uint32_t value) {
-    std::snprintf(textBuffer, sizeof textBuffer, "%08u", value);
+    FormatPadded(value, 8);  // "%08u"
     HudText(x, y, textBuffer);
 }
 
@@ -90,7 +109,7 @@ void DrawHud() {
     }
 
     HudText(496, 335, "EQUIP : ");
-    std::snprintf(textBuffer, sizeof textBuffer, "%s", ShotTypeNames[equip]);
+    std::strcpy(textBuffer, ShotTypeNames[equip]);  // "%s"; every name fits
     HudText(570, 335, textBuffer);
 
     // The current armor, under the repair item's icon: maxArmor pips, the first armor full.

@@ -41,7 +41,7 @@ class BossScenario : public bossfixture::BossStage {
     };
     PassResult Pass(std::vector<std::string> keys = {}) {
         uint32_t held = 0;
-        for (const std::string& k : keys) held |= recordkit::KeyBit(k);
+        for (const std::string& k : keys) held |= keyscript::KeyBit(k);
         recordkit::kit.held = held;
         ReadInput();
         PassResult r{screenState, {}, {}};

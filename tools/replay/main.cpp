@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 
 namespace {
 

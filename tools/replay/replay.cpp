@@ -1,6 +1,7 @@
 // The replay engine: one launch of the game against the recording kit, and the game
-// state as JSON with every variable by its own name.
-#include "kit/record/replay.h"
+// state as JSON with every variable by its own name. The recording kit knows nothing of
+// the game: the engine adds the state lines from the kit's after-pass hook.
+#include "tools/replay/replay.h"
 
 #include <cstdlib>
 
@@ -172,12 +173,13 @@ Result Run(const Options& options) {
         result.error = "bad --trace ranges '" + options.trace + "'";
         return result;
     }
-    if (!ParseRanges(options.state, kit.stateFrames)) {
+    std::set<int> stateFrames;
+    if (!ParseRanges(options.state, stateFrames)) {
         result.exitCode = 2;
         result.error = "bad --state ranges '" + options.state + "'";
         return result;
     }
-    if (!recordkit::ParseScript(options.input, kit.script, result.error)) {
+    if (!keyscript::Parse(options.input, kit.script, result.error)) {
         result.exitCode = 2;
         return result;
     }
@@ -190,8 +192,19 @@ Result Run(const Options& options) {
     kit.root = options.root;
     kit.useSdl = options.kit == "sdl";
     kit.shots = options.shots;
-    kit.player = options.player;
-    kit.afterPass = options.afterPass;
+    if (options.player) {
+        kit.player = [player = options.player](int pass) {
+            uint32_t held = 0;
+            for (const std::string& name : player(pass)) held |= keyscript::KeyBit(name);
+            return held;
+        };
+    }
+    kit.afterPass = [afterPass = options.afterPass, stateFrames](int pass) {
+        if (afterPass) afterPass(pass);
+        if (stateFrames.count(pass) != 0) {
+            recordkit::Emit(json{{"frame", pass}, {"state", StateJson()}});
+        }
+    };
     if (kit.useSdl) setenv("SDL_VIDEODRIVER", "dummy", 1);
 
     game::ResetGameStateForLaunch();

@@ -1,6 +1,7 @@
 // The replay driver's engine: runs the game's own main loop against the recording kit
 // as fast as it can and collects the JSON lines of calls and of state. corvessa-replay
-// is a thin command line over Run(); tests call Run() in-process.
+// is a thin command line over Run(); the autoplayer, the logic benchmark and the tests
+// call Run() in-process.
 #pragma once
 
 #include <functional>
