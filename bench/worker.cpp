@@ -32,8 +32,6 @@ namespace g = game;
 
 constexpr int8_t NoHandler = 14;  // a screen state with no handler: the pass only erases
 constexpr int LaunchPasses = 3;   // start, loading, new game; pass 4 is the first title
-constexpr int32_t NoBlast = 10;
-constexpr int BlastOver = 8;
 
 // With CORVESSA_BENCH_PIXELS=FILE, every pass's picture goes to FILE as a hash, one line
 // a pass: two runs of a kit before and after a change to its drawing show the same
@@ -150,7 +148,7 @@ int BulletsInFlight() {
 
 void KeepShipAlive() {
     g::armor = g::maxArmor;
-    g::playerBlast = NoBlast;
+    g::playerBlast = g::NoBlast;
 }
 
 struct Scene {
@@ -195,9 +193,9 @@ const Scene scenes[] = {
          // Invaders shot down come back once their explosion has run.
          int alive = 0;
          for (g::Invader& v : g::invaders) {
-             if (v.alive == 0 && v.anim >= BlastOver) {
+             if (v.alive == 0 && v.anim >= g::BlastOver) {
                  v.alive = 1;
-                 v.anim = 10;
+                 v.anim = g::NoBlast;
              }
              alive += v.alive;
          }
@@ -221,7 +219,7 @@ const Scene scenes[] = {
      },
      [](int) { KeepShipAlive(); }, Sweep,
      // Stops before the pass that ends the stage and changes the music.
-     [] { return g::bossPhase == g::BossFinalBlast && g::boss.dirOrBlast >= BlastOver; }},
+     [] { return g::bossPhase == g::BossFinalBlast && g::boss.dirOrBlast >= g::BlastOver; }},
     {"credits_page", "credits: a page of three lines over the ending image", 200,
      [] {
          SetDrawShade(255, 255, 255);
@@ -378,7 +376,7 @@ const Change changes[] = {
          g::boss.alive = 0;
          for (g::Invader& e : g::invaders) e.alive = 0;
          g::bossPhase = g::BossFinalBlast;
-         g::boss.dirOrBlast = BlastOver;
+         g::boss.dirOrBlast = g::BlastOver;
          g::enemiesLeft = 1;
      },
      0},

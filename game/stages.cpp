@@ -25,7 +25,7 @@ struct StageChange {
 };
 
 // Every stage not listed changes nothing beyond the one more bullet slot.
-constexpr StageChange stageChanges[] = {
+constexpr StageChange StageChanges[] = {
     {6, 0, 0, Keep, Keep, false, "data/bgm/bgm2.mp3"},     // stage 6
     {11, 1, -8, Keep, Keep, false, "data/bgm/bgm3.mp3"},   // stage 11
     {16, 0, 8, Keep, Keep, false, "data/bgm/bgm4.mp3"},    // stage 16
@@ -42,7 +42,7 @@ constexpr StageChange stageChanges[] = {
 void AdvanceStage() {
     if (enemyAttack < AttackGrowthLimit) enemyAttack += 1;
 
-    for (const StageChange& change : stageChanges) {
+    for (const StageChange& change : StageChanges) {
         if (change.stage != stage) continue;
         gameLevel += change.levelStep;
         enemyAttack += change.attackStep;
