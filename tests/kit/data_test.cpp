@@ -252,8 +252,32 @@ TEST_F(Decoded, EffectsAreShortAndAudible) {
         EXPECT_LT(seconds, 4.0) << name;
         double peak = 0;
         for (double v : x) peak = std::max(peak, std::fabs(v));
-        EXPECT_GT(peak, 0.3) << name;
-        EXPECT_LT(peak, 0.999) << name << " clips";
+        // Set under the music, with room for several at once over it (the mix test).
+        EXPECT_GT(peak, 0.1) << name;
+        EXPECT_LT(peak, 0.5) << name << " leaves no room in the mix";
+    }
+}
+
+// The game starts an effect again from its beginning each time it plays it, often in frame
+// after frame: each rises from silence over its first milliseconds, so that a restart does
+// not click, and swings evenly about zero, since an offset only makes it harsh.
+TEST_F(Decoded, EffectsRiseFromSilenceAndSwingAboutZero) {
+    for (const char* name : kEffects) {
+        std::vector<double> x = Decode(DataPath(name));
+        ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
+        double peak = 0;
+        for (double v : x) peak = std::max(peak, std::fabs(v));
+        const size_t firstMs = 44 * 2;  // both channels
+        double onset = 0;
+        for (size_t i = 0; i < firstMs; ++i) onset = std::max(onset, std::fabs(x[i]));
+        EXPECT_LT(onset, 0.3 * peak)
+            << name << " starts at once, at " << onset / peak << " of its peak within 1 ms";
+        for (size_t ch = 0; ch < 2; ++ch) {
+            double sum = 0;
+            for (size_t i = ch; i < x.size(); i += 2) sum += x[i];
+            const double mean = sum / static_cast<double>(x.size() / 2);
+            EXPECT_LT(std::fabs(mean), 0.002) << name << " channel " << ch << ": offset " << mean;
+        }
     }
 }
 
