@@ -23,8 +23,8 @@
 
 #include "game/state.h"
 #include "kit/kit.h"
-#include "kit/record/replay.h"
 #include "kit/sdl/sdl_kit.h"
+#include "tools/replay/replay.h"
 
 namespace {
 
