@@ -90,12 +90,6 @@ double ProcessCpuSeconds() {
 
 // ---- Setting the scene ---------------------------------------------------------------
 
-void ChangeMusic(const char* file) {
-    g::UnloadBgm();
-    g::bgmHandle = LoadSoundFile(file);
-    g::PlayBgm();
-}
-
 // A ship well armed and well armored, at full brightness, the given stage set up and in play.
 void EnterStage(int stage, bool boss) {
     SetDrawShade(255, 255, 255);
@@ -175,7 +169,7 @@ const Scene scenes[] = {
     {"boss_200_bullets", "boss fight, all 200 bullet slots in flight, 50 shots", 200,
      [] {
          EnterStage(30, true);
-         ChangeMusic("data/bgm/last.mp3");
+         g::ChangeBgm("data/bgm/last.mp3");
      },
      [](int) {
          FillBullets(g::EnemyBulletSlots, 4);
@@ -187,7 +181,7 @@ const Scene scenes[] = {
          EnterStage(27, false);
          g::enemyAttack = 58;
          g::gameLevel = 3;
-         ChangeMusic("data/bgm/bgm6.mp3");
+         g::ChangeBgm("data/bgm/bgm6.mp3");
      },
      [](int) {
          // Invaders shot down come back once their explosion has run.
@@ -207,7 +201,7 @@ const Scene scenes[] = {
     {"boss_death_puffs", "boss death sequence: puffs, then the final explosion", 600,
      [] {
          EnterStage(30, true);
-         ChangeMusic("data/bgm/last.mp3");
+         g::ChangeBgm("data/bgm/last.mp3");
          // As the last hit leaves it.
          g::boss.alive = 0;
          for (g::Invader& e : g::invaders) e.alive = 0;
@@ -224,7 +218,7 @@ const Scene scenes[] = {
      [] {
          SetDrawShade(255, 255, 255);
          g::LoadBackground("data/end1.jpg");
-         ChangeMusic("data/bgm/end.mp3");
+         g::ChangeBgm("data/bgm/end.mp3");
          g::screenState = g::ScreenCredits;
          g::bossPhase = 0;
          g::gameLevel = 3;

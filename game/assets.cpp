@@ -46,7 +46,7 @@ void LoadAssets() {
         LoadTileSheet(s.file, s.tileCount, s.tilesPerRow, s.rows, s.tileWidth, s.tileHeight,
                       s.tiles);
     }
-    savedFormationStep = formationStep;
+    KeepFormationStep();  // the formation's first step, for every reset of the play field
     for (int i = 0; i < 6; i++) soundHandles[i] = LoadSoundFile(SoundFiles[i]);
     screenState = ScreenNewGame;
 }
@@ -62,6 +62,13 @@ void PlayBgm() {
 void UnloadBgm() {
     StopSoundHandle(bgmHandle);
     DeleteSoundHandle(bgmHandle);
+}
+
+// The piece it replaces is stopped and freed first; the new one starts from its beginning.
+void ChangeBgm(const char* file) {
+    UnloadBgm();
+    bgmHandle = LoadSoundFile(file);
+    PlayBgm();
 }
 
 // Each screen loads its image anew when it is entered; the one it replaces is freed so

@@ -1,5 +1,6 @@
 // Boss damage and the death sequence: shots wear the hit points down; at none left the
-// boss stops, its bullets vanish, and three waves of puffs run over its picture.
+// boss stops, its bullets vanish, three waves of puffs run over its picture, and once the
+// final explosion is over the boss stage ends.
 #include <algorithm>
 
 #include "game/game.h"
@@ -68,6 +69,16 @@ void ExplodeBoss() {
         }
     }
     stateTimer = PuffWait;
+}
+
+// Called by the drawing once the final explosion's last frame has been shown (it advances
+// only as it is drawn): the stage is cleared, the bonus paid and the ending's music begins.
+// Once per defeat: the cleared count tells a later call it has been done.
+void EndBossStage() {
+    if (enemiesLeft == 0) return;
+    enemiesLeft = 0;
+    AddScore(10 * (armor + 2 * (5 * continues + 500)));
+    ChangeBgm("data/bgm/end.mp3");
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ namespace {
 constexpr int CreditsPageCount = 7;
 constexpr int RollStartY = 490;           // a page enters from below the screen...
 constexpr int RollEndY = -50;             // ...and is gone once its top reaches this
+constexpr int StartDelay = 9;             // frames of the ending image before the roll
 constexpr int PromptWait = 200;           // frames of the second image before input counts
 constexpr int KeyDelayAfterCredits = 50;  // title frames during which input cannot start play
 constexpr int LeftX = 160;
@@ -81,6 +82,14 @@ void DrawCreditsPage(int page, int y) {
 }
 
 }  // namespace
+
+void StartCredits() {
+    screenState = ScreenCredits;
+    rollY = RollStartY;
+    creditsPage = 0;
+    rollFinished = 0;
+    stateTimer = StartDelay;
+}
 
 void UpdateCredits() {
     BlitGraph(0, 0, backgroundImage, 1);

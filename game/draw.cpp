@@ -1,7 +1,7 @@
 // The play screen and its heads-up display.
 //
 // Explosions advance only here, one frame per call, so they run on during READY/GO and
-// while paused. The boss stage ends here too, once its final explosion has run out.
+// while paused; so the boss stage ends from here, once its final explosion has run out.
 #include <algorithm>
 #include <cstring>
 
@@ -143,17 +143,6 @@ void DrawInvaders() {
     }
 }
 
-// The final explosion has run out: the stage is cleared, the bonus paid and the ending's
-// music begins. Once per defeat: the cleared count tells a later call it has been done.
-void EndBossStage() {
-    if (enemiesLeft == 0) return;
-    enemiesLeft = 0;
-    AddScore(10 * (armor + 2 * (5 * continues + 500)));
-    UnloadBgm();
-    bgmHandle = LoadSoundFile("data/bgm/end.mp3");
-    PlayBgm();
-}
-
 void DrawBoss() {
     if (boss.alive == 0 && bossPhase != BossDying) {
         // The final explosion, stretched over the boss picture and a margin around it.
@@ -224,6 +213,12 @@ void DrawGame() {
     DrawShip();
 
     if (running == 0) DrawFontText(213, 450, "ＰＡＵＳＥ", MakeColorCode(0, 255, 255), 0);
+}
+
+// An invader has reached the ship: the ship's hit flash, drawn over the play field before
+// the frame's own drawing (which draws the ship again).
+void DrawInvasionFlash() {
+    BlitGraph(static_cast<int>(playerX), static_cast<int>(playerY), invaderTiles[5], 1);
 }
 
 }  // namespace game

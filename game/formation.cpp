@@ -41,6 +41,10 @@ int32_t StartY(int row) {
 
 }  // namespace
 
+void KeepFormationStep() {
+    savedFormationStep = formationStep;
+}
+
 void InitFormation() {
     const int rows = RowsInUse();
     for (int r = 0; r < rows; r++) {
@@ -79,7 +83,7 @@ void StepFormation() {
 
     for (const Invader& inv : invaders) {
         if (inv.alive != 1 || inv.y <= InvasionLine) continue;
-        BlitGraph(static_cast<int>(playerX), static_cast<int>(playerY), invaderTiles[5], 1);
+        DrawInvasionFlash();
         armor = armor - 1;
         if (armor > 0) {
             // Everyone is back in the start rows, so an invasion costs one point only.

@@ -1,5 +1,5 @@
-// The difficulty curve and the music schedule, applied once for every stage reached by
-// clearing the one before.
+// The stages: the difficulty curve and the music schedule, applied once for every stage
+// reached by clearing the one before; the set-up of each stage; the reset of the play field.
 #include <cstdint>
 
 #include "game/game.h"
@@ -54,11 +54,45 @@ void AdvanceStage() {
         }
         if (change.music != nullptr) {
             // The new piece starts from its beginning while the next stage fades in.
-            UnloadBgm();
-            bgmHandle = LoadSoundFile(change.music);
-            PlayBgm();
+            ChangeBgm(change.music);
         }
     }
+}
+
+// Every invader not alive and not exploding: a new game and each stage start from here.
+void ClearInvaders() {
+    for (Invader& inv : invaders) {
+        inv.alive = 0;
+        inv.anim = NoBlast;
+    }
+}
+
+void InitStage() {
+    // Also clears the boss's gun mounts and any puffs: they share the table.
+    ClearInvaders();
+    screenState = ScreenReady;
+    stateTimer = ReadyFrames;
+    if (bossStage == 0) {
+        enemiesLeft = (FormationRows - rowsRemoved) * FormationColumns;
+        InitFormation();
+    } else {
+        InitBoss();
+    }
+    ResetPlayfield();
+}
+
+void ResetPlayfield() {
+    playerX = 240.0;
+    playerY = 430.0;
+    playerBlast = NoBlast;
+    fireCooldown = 0;
+    playerFlash = 0;
+    // Whatever part of each table is in use.
+    for (Projectile& p : enemyBullets) p.active = 0;
+    for (Projectile& p : playerShots) p.active = 0;
+    for (Projectile& p : items) p.active = 0;
+    formationDir = 0;
+    formationStep = savedFormationStep;
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-// New game, title screen and stage set-up.
+// New game and the title screen.
 #include "game/game.h"
 #include "kit/kit.h"
 
@@ -71,13 +71,6 @@ void ChooseMode(const ModeSettings& m, uint8_t alreadyChosen) {
     ApplyBossAndModeSettings(m);
 }
 
-void ClearInvaders() {
-    for (Invader& inv : invaders) {
-        inv.alive = 0;
-        inv.anim = NoBlast;
-    }
-}
-
 }  // namespace
 
 void InitTitle() {
@@ -127,34 +120,6 @@ void UpdateTitle() {
         // The key-accept delay after a result screen or the credits.
         titleKeyDelay -= 1;
     }
-}
-
-void InitStage() {
-    // Also clears the boss's gun mounts and any puffs: they share the table.
-    ClearInvaders();
-    screenState = ScreenReady;
-    stateTimer = ReadyFrames;
-    if (bossStage == 0) {
-        enemiesLeft = (FormationRows - rowsRemoved) * FormationColumns;
-        InitFormation();
-    } else {
-        InitBoss();
-    }
-    ResetPlayfield();
-}
-
-void ResetPlayfield() {
-    playerX = 240.0;
-    playerY = 430.0;
-    playerBlast = NoBlast;
-    fireCooldown = 0;
-    playerFlash = 0;
-    // Whatever part of each table is in use.
-    for (Projectile& p : enemyBullets) p.active = 0;
-    for (Projectile& p : playerShots) p.active = 0;
-    for (Projectile& p : items) p.active = 0;
-    formationDir = 0;
-    formationStep = savedFormationStep;
 }
 
 }  // namespace game

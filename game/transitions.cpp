@@ -14,8 +14,6 @@ constexpr int GoFrames = 20;       // the last frames of the count show GO
 constexpr int ResultFrames = 300;  // the result image waits this long for a key
 constexpr int ClearJingleAt = FullBrightness - FadeStep;  // a clear's first frame of fading
 constexpr int KeyDelayAfterResult = 20;  // the title's key-accept delay after a result
-constexpr int CreditsRollStartY = 490;   // the staff roll's first y
-constexpr int CreditsStartDelay = 9;     // frames of the ending image before the roll
 
 void Shade(int value) {
     SetDrawShade(value, value, value);
@@ -118,12 +116,7 @@ void UpdateResultScreen() {
         titleKeyDelay = KeyDelayAfterResult;
         screenState = ScreenNewGame;
     } else {
-        // The boss was beaten: on to the staff roll.
-        screenState = ScreenCredits;
-        rollY = CreditsRollStartY;
-        creditsPage = 0;
-        rollFinished = 0;
-        stateTimer = CreditsStartDelay;
+        StartCredits();  // the boss was beaten: on to the staff roll
     }
 }
 
