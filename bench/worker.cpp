@@ -52,10 +52,11 @@ benchkit::Director WithPixelHashes(benchkit::Director director) {
     return director;
 }
 
-// The same launch for every run: the game's own start-up, sound on the dummy driver.
+// The same launch for every run: the game's own start-up, sound on the dummy driver, the
+// window on the video driver the benchmark chose (the dummy one unless told otherwise).
 int RunGame(bool pacing, const benchkit::Director& original) {
     const benchkit::Director director = WithPixelHashes(original);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdlkit::Options options;
     options.pacing = pacing;
@@ -164,7 +165,7 @@ bool NeverOver() {
 }
 
 const Scene scenes[] = {
-    {"floor", "erase and present a blank back screen", 200, [] { g::screenState = NoHandler; },
+    {"blank", "erase and present a blank back screen", 200, [] { g::screenState = NoHandler; },
      KeepNothing, NoKeys, NeverOver},
     {"boss_200_bullets", "boss fight, all 200 bullet slots in flight, 50 shots", 200,
      [] {
@@ -245,22 +246,42 @@ const Scene scenes[] = {
          if (g::stateTimer < 10) g::stateTimer = 250;  // fades on, never reaching the field
      },
      NoKeys, NeverOver},
+    // The frame floor: the cheapest frame the game presents, one full-screen picture.
+    {"floor", "the result screen: one full-screen picture, nothing else", 200,
+     [] {
+         SetDrawShade(255, 255, 255);
+         g::LoadBackground("data/gover.jpg");
+         g::screenState = g::ScreenResult;
+     },
+     [](int) { g::stateTimer = 1000000; },  // never runs out
+     NoKeys, NeverOver},
 };
 
 constexpr size_t SceneCount = std::size(scenes);
+// The scenes run when none are named: all but the floor, which was added to them later,
+// so that the picture hashes of one build compare with those of an older one.
+constexpr size_t HashedScenes = SceneCount - 1;
 
 // ---- frames: the cost of a pass in each scene ------------------------------------------
 
-// Every scene in turn, round after round; `only` names one scene alone (for a profile).
-int RunFrames(int rounds, const std::string& only) {
+// The named scenes in turn ("all", or names with commas; one alone for a profile), round
+// after round.
+int RunFrames(int rounds, const std::string& named) {
     struct Block {
         size_t scene;
         bool counted;  // the first round warms up
     };
+    std::vector<bool> wanted(SceneCount, false);
+    for (size_t s = 0; s < SceneCount; s++) {
+        const std::string name = std::string(",") + scenes[s].name + ",";
+        wanted[s] = named.empty()    ? s < HashedScenes
+                    : named == "all" ? true
+                                     : ("," + named + ",").find(name) != std::string::npos;
+    }
     std::vector<Block> blocks;
     for (int r = 0; r <= rounds; r++) {
         for (size_t s = 0; s < SceneCount; s++) {
-            if (only.empty() || only == scenes[s].name) blocks.push_back({s, r > 0});
+            if (wanted[s]) blocks.push_back({s, r > 0});
         }
     }
     std::vector<std::vector<double>> cpu(SceneCount), wall(SceneCount);
@@ -308,6 +329,7 @@ int RunFrames(int rounds, const std::string& only) {
     out["exitCode"] = exitCode;
     json list = json::array();
     for (size_t s = 0; s < SceneCount; s++) {
+        if (!wanted[s]) continue;
         const size_t count = cpu[s].size();
         list.push_back(
             {{"name", scenes[s].name},
