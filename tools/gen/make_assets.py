@@ -30,6 +30,10 @@ import synth  # noqa: E402
 DEFAULT_SEED = 2202
 MUSIC = ['bgm1', 'bgm2', 'bgm3', 'bgm4', 'bgm5', 'bgm6', 'bgm8', 'last', 'end']
 LAME_MUSIC = ['--quiet', '--noreplaygain', '-b', '160', '-q', '2', '-m', 'j']
+# The music's level, decoded: loud enough to carry a stage, with headroom for the effects
+# that play over it (RMS of both channels and peak, dBFS).
+MUSIC_RMS_DB = -19.0
+MUSIC_PEAK_DB = -6.5
 LAME_EFFECT = ['--quiet', '--noreplaygain', '-b', '128', '-q', '2', '-m', 'j']
 
 
@@ -113,14 +117,40 @@ def make_sounds(out, seed):
     save_mp3(os.path.join(se, 'clear.mp3'), sfx.finish(sfx.clear_jingle(), 0.8), LAME_EFFECT)
 
 
+def decoded_level(path):
+    """RMS and peak (dBFS) of an MP3 as a decoder gives it back."""
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, 'out.wav')
+        subprocess.run(['lame', '--quiet', '--decode', path, out], check=True)
+        with wave.open(out, 'rb') as w:
+            x = np.frombuffer(w.readframes(w.getnframes()), '<i2') / 32768.0
+    return 10 * np.log10(np.mean(x ** 2)), 20 * np.log10(np.abs(x).max())
+
+
+def save_music(path, mix):
+    """Masters and encodes a tune so that, decoded, it sits at the music's level: the coder
+    changes the level a little (some tenths of a dB, more on the peaks), so the result is
+    decoded, measured and made again with that change taken out."""
+    rms_db, ceiling_db = MUSIC_RMS_DB + 0.45, MUSIC_PEAK_DB - 1.0
+    for _ in range(4):
+        save_mp3(path, music.master(mix, rms_db, ceiling_db), LAME_MUSIC)
+        got_rms, got_peak = decoded_level(path)
+        if abs(got_rms - MUSIC_RMS_DB) <= 0.2 and got_peak <= MUSIC_PEAK_DB:
+            break
+        rms_db += MUSIC_RMS_DB - got_rms
+        ceiling_db -= max(0.0, got_peak - MUSIC_PEAK_DB + 0.1)
+    return got_rms, got_peak
+
+
 def make_music(out, seed, names=MUSIC):
     bgm = os.path.join(out, 'data', 'bgm')
     lengths = []
     for name in names:
-        samples, n = music.render(name)
-        save_mp3(os.path.join(bgm, name + '.mp3'), samples, LAME_MUSIC)
+        mix, n = music.render(name, rng_for(seed, name))
+        rms, peak = save_music(os.path.join(bgm, name + '.mp3'), mix)
         lengths.append('data/bgm/%s.mp3 %d\n' % (name, n))
-        print('  %s.mp3: %d samples (%.2f s)' % (name, n, n / synth.SR))
+        print('  %s.mp3: %d samples (%.2f s), RMS %.1f dBFS, peak %.1f dBFS'
+              % (name, n, n / synth.SR, rms, peak))
     # Each loop's length in samples, as written: a decoder that trims the encoder's delay
     # and padding gives back exactly this many (tests/kit/data_test.cpp checks it).
     with open(os.path.join(out, 'tools', 'gen', 'loops.txt'), 'w') as f:
