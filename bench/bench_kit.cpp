@@ -3,27 +3,15 @@
 
 #include <time.h>
 
-#include <cctype>
 #include <cstdlib>
 
 #include "kit/kit.h"
+#include "kit/script/key_script.h"
 #include "kit/sdl/sdl_kit.h"
 
 namespace benchkit {
 
 namespace {
-
-struct KeyName {
-    const char* name;
-    uint32_t bit;
-    int scanCode;  // 0: none of the game's keys
-};
-
-constexpr KeyName keyNames[] = {
-    {"left", KeyLeft, ScanLeft}, {"right", KeyRight, ScanRight},    {"x", KeyX, ScanX},
-    {"a", KeyA, ScanA},          {"insert", KeyInsert, ScanInsert}, {"z", KeyZ, ScanZ},
-    {"home", KeyHome, ScanHome}, {"esc", KeyEsc, ScanEscape},       {"other", KeyOther, 0},
-};
 
 struct Binding {
     Director director;
@@ -67,59 +55,6 @@ double WallUs() {
 void SetDirector(const Director& director) {
     binding = Binding{};
     binding.director = director;
-}
-
-bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
-    lines.clear();
-    size_t start = 0;
-    int lineNumber = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        lineNumber++;
-        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::vector<std::string> words;
-        size_t p = 0;
-        while (p < line.size()) {
-            while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) p++;
-            size_t q = p;
-            while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q]))) q++;
-            if (q > p) words.push_back(line.substr(p, q - p));
-            p = q;
-        }
-        if (words.empty()) continue;
-        char* tail = nullptr;
-        const long frame = std::strtol(words[0].c_str(), &tail, 10);
-        if (*tail != '\0' || frame < 0 || (!lines.empty() && frame < lines.back().frame)) {
-            error = "line " + std::to_string(lineNumber) + ": bad frame '" + words[0] + "'";
-            return false;
-        }
-        ScriptLine parsed{static_cast<int>(frame), 0};
-        for (size_t i = 1; i < words.size(); i++) {
-            uint32_t bit = 0;
-            for (const KeyName& k : keyNames) {
-                if (words[i] == k.name) bit = k.bit;
-            }
-            if (bit == 0) {
-                error = "line " + std::to_string(lineNumber) + ": unknown key '" + words[i] + "'";
-                return false;
-            }
-            parsed.keys |= bit;
-        }
-        lines.push_back(parsed);
-    }
-    return true;
-}
-
-uint32_t KeysAt(const std::vector<ScriptLine>& lines, int frame) {
-    uint32_t keys = 0;
-    for (const ScriptLine& line : lines) {
-        if (line.frame > frame) break;
-        keys = line.keys;
-    }
-    return keys;
 }
 
 }  // namespace benchkit
@@ -198,10 +133,7 @@ int SetDrawShade(int red, int green, int blue) {
     return sdlkit::SetDrawShade(red, green, blue);
 }
 int IsKeyDown(int scanCode) {
-    for (const benchkit::KeyName& k : benchkit::keyNames) {
-        if (k.scanCode != 0 && k.scanCode == scanCode) return (binding.keys & k.bit) != 0 ? 1 : 0;
-    }
-    return 0;
+    return keyscript::HoldsScanCode(binding.keys, scanCode) ? 1 : 0;
 }
 int AnyInputPressed() {
     return binding.keys != 0 ? 1 : 0;

@@ -10,29 +10,6 @@
 
 namespace benchkit {
 
-// Keys a pass may hold, as a key script names them.
-enum Key : uint32_t {
-    KeyLeft = 1u << 0,
-    KeyRight = 1u << 1,
-    KeyX = 1u << 2,
-    KeyA = 1u << 3,
-    KeyInsert = 1u << 4,
-    KeyZ = 1u << 5,
-    KeyHome = 1u << 6,
-    KeyEsc = 1u << 7,
-    KeyOther = 1u << 8,  // outside the game's keys: seen only as "any input"
-};
-
-struct ScriptLine {
-    int frame;
-    uint32_t keys;
-};
-
-// A key script, "FRAME KEY..." lines; false (with the line's number) on a bad line.
-bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
-// The keys the script holds in a pass.
-uint32_t KeysAt(const std::vector<ScriptLine>& lines, int frame);
-
 struct PassCost {
     int pass = 0;
     double cpuUs = 0;                // this thread's CPU time, from the pass's start to its end

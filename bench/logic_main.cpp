@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "bench/stats.h"
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 
 namespace {
 

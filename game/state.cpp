@@ -61,6 +61,15 @@ int32_t bossMode = 0;
 int32_t bossBob = 0;
 int32_t bossCounter = 0;
 
+int32_t& fadeBrightness = stateTimer;
+int32_t& titleKeyDelay = enemiesLeft;
+int32_t& wingPattern = bossCounter;
+int32_t& nextPuff = bossCounter;
+int32_t& puffWaves = gameLevel;
+int32_t& rollY = bossCounter;
+int32_t& creditsPage = gameLevel;
+int32_t& rollFinished = rowsRemoved;
+
 uint8_t herculeMode = 0;
 uint8_t editMode = 0;
 int32_t editCursor = 0;

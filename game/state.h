@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/constants.h"
+
 namespace game {
 
 // ---- Records -------------------------------------------------------------------------
@@ -22,7 +24,7 @@ struct Projectile {
 
 // One layout for the 55 invaders, the boss's seven gun mounts and the death puffs.
 struct Invader {
-    int8_t type;           // 0-2 formation rows (and fireTable row), 3-6 gun mounts
+    int8_t type;           // 0-2 formation rows (and FireTable row), 3-6 gun mounts
     uint8_t alive;         // 1 alive
     int32_t x;             // left edge
     int32_t y;             // top edge
@@ -30,7 +32,7 @@ struct Invader {
     int32_t fireInterval;  // reload value of fireWait within a burst
     int32_t burstLeft;     // shots left in the current burst
     int32_t burstSize;     // reload value of burstLeft
-    int32_t anim;          // 10 not exploding; 0-7 explosion frame; 8 explosion over
+    int32_t anim;          // NoBlast, else its explosion frame 0-7; BlastOver at its end
 };
 
 // The boss of stage 30.
@@ -108,14 +110,6 @@ enum SoundIndex : int32_t {
     SoundClear = 5,
 };
 
-// ---- Table sizes ---------------------------------------------------------------------
-
-inline constexpr int PlayerShotSlots = 50;
-inline constexpr int EnemyBulletSlots = 200;
-inline constexpr int ItemSlots = 10;
-inline constexpr int InvaderSlots = 55;
-inline constexpr int TextBufferSize = 20;
-
 // ---- Constant tables -----------------------------------------------------------------
 
 struct FireTiming {
@@ -125,7 +119,7 @@ struct FireTiming {
 };
 
 // Fire timing by Invader type.
-inline constexpr FireTiming fireTable[7] = {
+inline constexpr FireTiming FireTable[7] = {
     {1, 1, 20},     // 0: invaders of rows 3 and 4
     {5, 3, 30},     // 1: invaders of rows 1 and 2
     {1, 10, 50},    // 2: invaders of row 0
@@ -174,7 +168,7 @@ extern int32_t armor;          // armor points left
 extern int32_t maxArmor;       // "ARMOR  Lv"
 extern int32_t rapidLevel;     // "RAPID Lv": shot slots in use, 1 to 50
 extern int32_t continues;      // "CONTINUE": below 0 ends the game
-extern int32_t playerBlast;    // 10 none, 0-7 explosion step, 8 over
+extern int32_t playerBlast;    // NoBlast, else the explosion's step 0-7; BlastOver at its end
 extern int32_t playerFlash;    // 2 from a hit until the ship is next drawn
 extern int32_t weaponLevel;    // "WEPON  Lv": highest shot type unlocked
 extern int32_t equipExp;       // "EQUIPEXP": weapon experience, 0 to 34
@@ -190,11 +184,11 @@ extern uint32_t nextExtendScore;  // 2000 at launch; +1600 per extend, kept acro
 // ---- Stage, formation and enemies ----------------------------------------------------
 
 extern int32_t stage;               // "STAGE": 1 to 30 in play, 31 after the boss
-extern int32_t enemiesLeft;         // invaders alive; formation pace; title key delay
+extern int32_t enemiesLeft;         // invaders alive; formation pace; also titleKeyDelay
 extern int32_t enemyAttack;         // "ENEMY'S ATTACK": bullet slots in use
-extern int32_t gameLevel;           // "GAME LEVEL": bullet patterns; death waves; credits page
-extern int32_t rowsRemoved;         // normal stages: rows left out; also bossPhase (below)
-extern int32_t& bossPhase;          // boss stage: BossFighting to BossFinalBlast; credits roll
+extern int32_t gameLevel;           // "GAME LEVEL": bullet patterns; puffWaves; creditsPage
+extern int32_t rowsRemoved;         // normal stages: rows left out; bossPhase; rollFinished
+extern int32_t& bossPhase;          // rowsRemoved on the boss stage: BossFighting to BossFinalBlast
 extern int32_t formationStep;       // +7 moving right, -7 moving left
 extern int32_t formationDir;        // 0 right, 1 left
 extern int32_t savedFormationStep;  // restored to formationStep by every play-field reset
@@ -205,7 +199,20 @@ extern uint8_t bossStage;           // 1 on the boss stage
 extern int32_t bossHp;       // "BOSSHP"; below 1 tells the result screen the boss was beaten
 extern int32_t bossMode;     // "BOSSMODE": sideways speed setting 0 to 3
 extern int32_t bossBob;      // 0 none, 1 rising, 2 sinking
-extern int32_t bossCounter;  // type-3 pattern cycle; next puff entry; credits roll y
+extern int32_t bossCounter;  // three roles: wingPattern, nextPuff, rollY (below)
+
+// ---- Further names of the variables with more than one role --------------------------
+
+// Each is the same storage as the variable it names, under the name of one more role; the
+// state dump shows the variable's own name.
+extern int32_t& fadeBrightness;  // stateTimer in a fade: the brightness, 5 a frame
+extern int32_t& titleKeyDelay;   // enemiesLeft on the title: frames before a key starts play
+extern int32_t& wingPattern;     // bossCounter in the fight: the type-3 mounts' next pattern
+extern int32_t& nextPuff;        // bossCounter in the boss's death: the entry of the next puff
+extern int32_t& puffWaves;       // gameLevel in the boss's death: the waves of puffs done
+extern int32_t& rollY;           // bossCounter on the credits: the y of the rolling page
+extern int32_t& creditsPage;     // gameLevel on the credits: the page of the staff roll
+extern int32_t& rollFinished;    // rowsRemoved on the credits: 1 once the roll is over
 
 // ---- Modes ---------------------------------------------------------------------------
 

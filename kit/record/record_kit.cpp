@@ -8,11 +8,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "kit/kit.h"
-#include "kit/record/replay.h"
 #include "kit/sdl/sdl_kit.h"
 
 namespace recordkit {
@@ -22,18 +20,6 @@ Kit kit;
 namespace {
 
 using json = nlohmann::ordered_json;
-
-struct KeyName {
-    const char* name;
-    uint32_t bit;
-    int scanCode;  // 0: seen only by AnyInputPressed
-};
-
-constexpr KeyName keyNames[] = {
-    {"left", 1u << 0, ScanLeft}, {"right", 1u << 1, ScanRight},   {"x", 1u << 2, ScanX},
-    {"a", 1u << 3, ScanA},       {"insert", 1u << 4, ScanInsert}, {"z", 1u << 5, ScanZ},
-    {"home", 1u << 6, ScanHome}, {"esc", 1u << 7, ScanEscape},    {"other", 1u << 8, 0},
-};
 
 bool FileExists(const std::string& name) {
     struct stat st;
@@ -58,41 +44,25 @@ json Color(int code) {
 
 void Log(const char* call, json args, json result) {
     if (!kit.tracing) return;
-    kit.out.push_back(json{{"frame", kit.frame},
-                           {"call", call},
-                           {"args", std::move(args)},
-                           {"result", std::move(result)}});
+    Emit(json{{"frame", kit.frame},
+              {"call", call},
+              {"args", std::move(args)},
+              {"result", std::move(result)}});
 }
 
 void HoldKeysForFrame() {
-    uint32_t held = 0;
-    if (kit.player && kit.frame > 0) {
-        for (const std::string& name : kit.player(kit.frame)) held |= KeyBit(name);
-        kit.held = held;
-        return;
-    }
-    for (const ScriptLine& line : kit.script) {
-        if (line.frame > kit.frame) break;
-        held = line.keys;
-    }
-    kit.held = held;
+    kit.held = kit.player && kit.frame > 0 ? kit.player(kit.frame)
+                                           : kit.keys.KeysAt(kit.script, kit.frame);
 }
 
 // Called whenever a new pass begins.
 void BeginPass(int frame) {
     kit.frame = frame;
-    kit.tracing = kit.traceAll || kit.traceFrames.count(frame) != 0;
+    kit.tracing = kit.traceAll || kit.traceFrames.Contains(frame);
     HoldKeysForFrame();
 }
 
 }  // namespace
-
-uint32_t KeyBit(const std::string& name) {
-    for (const KeyName& k : keyNames) {
-        if (name == k.name) return k.bit;
-    }
-    return 0;
-}
 
 json GraphName(int graph) {
     const Handle* h = Find(graph, false);
@@ -104,57 +74,41 @@ json SoundName(int sound) {
     return h ? json(h->name) : json(nullptr);
 }
 
+void Passes::Add(int first, int last) {
+    spans.emplace_back(first, last);
+}
+
+void Passes::Finish() {
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> joined;
+    for (const auto& span : spans) {
+        if (!joined.empty() && span.first <= joined.back().second + 1) {
+            joined.back().second = std::max(joined.back().second, span.second);
+        } else {
+            joined.push_back(span);
+        }
+    }
+    spans = std::move(joined);
+}
+
+bool Passes::Contains(int pass) const {
+    // The last span that starts at or before the pass.
+    auto after =
+        std::upper_bound(spans.begin(), spans.end(), pass,
+                         [](int p, const std::pair<int, int>& span) { return p < span.first; });
+    return after != spans.begin() && pass <= std::prev(after)->second;
+}
+
 void Reset() {
     kit = Kit{};
 }
 
-bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
-    lines.clear();
-    size_t start = 0;
-    int lineNumber = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        lineNumber++;
-        if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::vector<std::string> words;
-        size_t p = 0;
-        while (p < line.size()) {
-            while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) p++;
-            size_t q = p;
-            while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q]))) q++;
-            if (q > p) words.push_back(line.substr(p, q - p));
-            p = q;
-        }
-        if (words.empty()) {
-            if (end == text.size()) break;
-            continue;
-        }
-        char* tail = nullptr;
-        long frame = std::strtol(words[0].c_str(), &tail, 10);
-        if (*tail != '\0' || frame < 0 || frame > 100000000 ||
-            (!lines.empty() && frame < lines.back().frame)) {
-            error = "line " + std::to_string(lineNumber) + ": bad frame '" + words[0] + "'";
-            return false;
-        }
-        ScriptLine parsed{static_cast<int>(frame), 0};
-        for (size_t i = 1; i < words.size(); i++) {
-            const KeyName* key = nullptr;
-            for (const KeyName& k : keyNames) {
-                if (words[i] == k.name) key = &k;
-            }
-            if (!key) {
-                error = "line " + std::to_string(lineNumber) + ": unknown key '" + words[i] + "'";
-                return false;
-            }
-            parsed.keys |= key->bit;
-        }
-        lines.push_back(parsed);
-        if (end == text.size()) break;
+void Emit(json line) {
+    if (kit.sink) {
+        kit.sink(line);
+    } else {
+        kit.out.push_back(std::move(line));
     }
-    return true;
 }
 
 void StartRun() {
@@ -244,17 +198,6 @@ int PresentBackScreen() {
     int r = kit.sdlStarted ? sdlkit::PresentBackScreen() : 0;
     if (kit.tracing) rk::Log("PresentBackScreen", json::array(), r);
     if (kit.afterPass) kit.afterPass(kit.frame);
-    if (kit.stateFrames.count(kit.frame) != 0) {
-        kit.out.push_back(json{{"frame", kit.frame}, {"state", replay::StateJson()}});
-    }
-    if (kit.sdlStarted) {
-        for (const auto& [frame, file] : kit.shots) {
-            if (frame == kit.frame && !sdlkit::SaveBackScreenPng(file)) {
-                std::fprintf(stderr, "cannot save the shot of pass %d as %s\n", frame,
-                             file.c_str());
-            }
-        }
-    }
     return r;
 }
 
@@ -347,10 +290,7 @@ int SetDrawShade(int red, int green, int blue) {
 // ---- Input ---------------------------------------------------------------------------
 
 int IsKeyDown(int scanCode) {
-    int r = 0;
-    for (const rk::KeyName& k : rk::keyNames) {
-        if (k.scanCode != 0 && k.scanCode == scanCode && (kit.held & k.bit) != 0) r = 1;
-    }
+    int r = keyscript::HoldsScanCode(kit.held, scanCode) ? 1 : 0;
     if (kit.tracing) rk::Log("IsKeyDown", {scanCode}, r);
     return r;
 }

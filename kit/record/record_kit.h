@@ -1,13 +1,14 @@
-// The recording kit's own state, shared by the kit's operations and the replay engine.
+// The recording kit's own state, set up by the replay engine that runs the game on it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "kit/script/key_script.h"
 
 namespace recordkit {
 
@@ -18,9 +19,13 @@ struct Handle {
     int sdl;  // the SDL kit's handle when drawing through it
 };
 
-struct ScriptLine {
-    int frame;
-    uint32_t keys;  // bits in the order left right x a insert z home esc other
+// Pass numbers as sorted spans first..last apart from each other: a wide range of passes
+// costs no more than a narrow one, and a pass is found by halving.
+struct Passes {
+    std::vector<std::pair<int, int>> spans;
+    void Add(int first, int last);
+    void Finish();  // sorts and joins the spans added; before Contains
+    bool Contains(int pass) const;
 };
 
 struct Kit {
@@ -32,14 +37,18 @@ struct Kit {
     int frames = 0;  // after this pass the window counts as closed
     bool traceAll = false;
     bool tracing = false;  // the current pass is traced
-    std::set<int> traceFrames;
-    std::set<int> stateFrames;
-    std::vector<std::pair<int, std::string>> shots;
-    std::vector<ScriptLine> script;
-    std::function<std::vector<std::string>(int pass)> player;
+    Passes traceFrames;
+    std::vector<keyscript::Line> script;
+    keyscript::Cursor keys;
+    // When set, gives the keys of every pass in place of the script.
+    std::function<uint32_t(int pass)> player;
+    // When set, called after every pass as its frame is presented (before any shot of it
+    // is saved): lets the one who runs the game watch it.
     std::function<void(int pass)> afterPass;
     uint32_t held = 0;
     std::vector<Handle> handles;  // handle n is handles[n - 1]
+    // Where each line of output goes as it is made; when unset, kept in out.
+    std::function<void(const nlohmann::ordered_json& line)> sink;
     std::vector<nlohmann::ordered_json> out;
 };
 
@@ -47,9 +56,8 @@ extern Kit kit;
 
 void Reset();
 void StartRun();
-// The key bit of a script key name, or 0 for a name that is no key.
-uint32_t KeyBit(const std::string& name);
-bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error);
+// Adds a line of output (a call, or what the after-pass hook adds), in output order.
+void Emit(nlohmann::ordered_json line);
 nlohmann::ordered_json GraphName(int graph);
 nlohmann::ordered_json SoundName(int sound);
 

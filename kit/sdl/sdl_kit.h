@@ -1,5 +1,5 @@
 // The kit on SDL2: the operations of kit/kit.h in namespace sdlkit, so that a second
-// kit (the recording kit) can draw and play through this one. kit/sdl/api.cpp binds the
+// kit (the recording kit) can draw and play through this one. kit/kit.cpp binds the
 // global operations to these for the game's own program.
 #pragma once
 

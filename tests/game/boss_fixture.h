@@ -6,7 +6,7 @@
 
 #include "direct_calls.h"
 #include "game/game.h"
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 
 namespace bossfixture {
 

@@ -9,7 +9,7 @@
 #include "fixture.h"
 #include "game/game.h"
 #include "kit/kit.h"
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 #include "screens_util.h"
 
 namespace {
@@ -71,6 +71,20 @@ TEST_F(Draw, HudValues) {
              game::equip = game::ShotIxion;
          },
          {"29", "01234567", "98765432", "50", "14", "47", "15", "07", "IXION"}},
+        // As "%02d" and "%08u" print them: wider values keep every digit, and a minus sign
+        // counts toward the width.
+        {"values past the widths and below zero",
+         [] {
+             game::stage = 123;
+             game::score = 4294967295u;
+             game::hiScore = 123456789;
+             game::rapidLevel = -7;
+             game::maxArmor = -2147483647 - 1;
+             game::chargeWait = 60;
+             game::speedLevel = 0;
+             game::weaponLevel = 99;
+         },
+         {"123", "4294967295", "123456789", "-7", "-2147483648", "-10", "-1", "100", "NORMAL"}},
     };
     for (const Row& row : rows) {
         SetUp();

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 
 namespace fixture {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/game.h"
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 #include "tests/game/fixture.h"
 
 // The game's generator written out again, so that tests can say which draw went where.

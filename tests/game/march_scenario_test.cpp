@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 #include "tests/game/fixture.h"
 #include "tests/game/march_fixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "fixture.h"
 #include "game/game.h"
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 
 namespace screens {
 

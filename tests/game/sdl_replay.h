@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 
 namespace sdlreplay {
 

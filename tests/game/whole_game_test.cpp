@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/state.h"
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 
 namespace {
 

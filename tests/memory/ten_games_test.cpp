@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "game/state.h"
-#include "kit/record/replay.h"
+#include "tools/replay/replay.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CORVESSA_ASAN 1

@@ -18,7 +18,8 @@
 #include <vector>
 
 #include "game/state.h"
-#include "kit/record/replay.h"
+#include "kit/script/key_script.h"
+#include "tools/replay/replay.h"
 
 namespace {
 
@@ -43,14 +44,14 @@ const char* const editPresses[] = {
 };
 
 struct Player {
-    int games = 1;           // games to play in this launch
-    int gamesEnded = 0;      // games that have reached the credits and the title again
-    int titlePasses = 0;     // passes seen on the title
-    bool started = false;    // play was started from the title
+    int games = 1;         // games to play in this launch
+    int gamesEnded = 0;    // games that have reached the credits and the title again
+    int titlePasses = 0;   // passes seen on the title
+    bool started = false;  // play was started from the title
     bool creditsSeen = false;
-    size_t editStep = 0;     // next entry of editPresses, counted in half-steps
-    int endPasses = 0;       // title passes after the credits
-    std::vector<Keys> held;  // keys held in each pass, from pass 1
+    size_t editStep = 0;         // next entry of editPresses, counted in half-steps
+    int endPasses = 0;           // title passes after the credits
+    std::vector<uint32_t> held;  // keys held in each pass, from pass 1
 
     // The ship's x that puts its shot (x + 14, 2 pixels wide) into the middle of a target.
     Keys Steer(double targetX) {
@@ -120,16 +121,15 @@ struct Player {
     }
 };
 
-std::string Script(const std::vector<Keys>& held, int games) {
-    std::string out = games == 1 ? "# One whole game, written by corvessa-autoplay.\n"
-                                 : "# " + std::to_string(games) +
-                                       " whole games in one launch, written by corvessa-autoplay.\n";
-    const Keys* last = nullptr;
+std::string Script(const std::vector<uint32_t>& held, int games) {
+    std::string out = games == 1
+                          ? "# One whole game, written by corvessa-autoplay.\n"
+                          : "# " + std::to_string(games) +
+                                " whole games in one launch, written by corvessa-autoplay.\n";
     for (size_t i = 0; i < held.size(); i++) {
-        if (last && held[i] == *last) continue;
-        last = &held[i];
+        if (i > 0 && held[i] == held[i - 1]) continue;
         out += std::to_string(i + 1);
-        for (const std::string& key : held[i]) out += " " + key;
+        if (held[i] != 0) out += " " + keyscript::KeyNamesOf(held[i]);
         out += "\n";
     }
     return out;
@@ -142,9 +142,12 @@ int main(int argc, char** argv) {
     int games = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
-        if (arg == "--root") root = argv[i + 1];
-        else if (arg == "--out") outPath = argv[i + 1];
-        else if (arg == "--games") games = std::atoi(argv[i + 1]);
+        if (arg == "--root")
+            root = argv[i + 1];
+        else if (arg == "--out")
+            outPath = argv[i + 1];
+        else if (arg == "--games")
+            games = std::atoi(argv[i + 1]);
     }
     if (outPath.empty() || games < 1) {
         std::cerr << "usage: corvessa-autoplay --root DIR --out FILE [--games N]\n";
@@ -157,7 +160,9 @@ int main(int argc, char** argv) {
     options.root = root;
     options.player = [&player](int) {
         Keys keys = player.Choose();
-        player.held.push_back(keys);
+        uint32_t bits = 0;
+        for (const std::string& name : keys) bits |= keyscript::KeyBit(name);
+        player.held.push_back(bits);
         return keys;
     };
     replay::Result result = replay::Run(options);

@@ -30,10 +30,6 @@ import synth  # noqa: E402
 DEFAULT_SEED = 2202
 MUSIC = ['bgm1', 'bgm2', 'bgm3', 'bgm4', 'bgm5', 'bgm6', 'bgm8', 'last', 'end']
 LAME_MUSIC = ['--quiet', '--noreplaygain', '-b', '160', '-q', '2', '-m', 'j']
-# The music's level, decoded: loud enough to carry a stage, with headroom for the effects
-# that play over it (RMS of both channels and peak, dBFS).
-MUSIC_RMS_DB = -19.0
-MUSIC_PEAK_DB = -6.5
 LAME_EFFECT = ['--quiet', '--noreplaygain', '-b', '128', '-q', '2', '-m', 'j']
 
 
@@ -114,7 +110,14 @@ def make_sounds(out, seed):
     se = os.path.join(out, 'data', 'se')
     for name, (fn, peak) in sfx.EFFECTS.items():
         save_wav(os.path.join(se, name), sfx.finish(fn(), peak)[0])
-    save_mp3(os.path.join(se, 'clear.mp3'), sfx.finish(sfx.clear_jingle(), 0.8), LAME_EFFECT)
+    save_mp3(os.path.join(se, 'clear.mp3'), sfx.finish(sfx.clear_jingle(), sfx.CLEAR_PEAK), LAME_EFFECT)
+
+
+# The tunes' level in the game's mix, decoded (RMS of both channels and peak, dBFS): the
+# mixer plays music and effects at full volume and clips their sum, so a tune stays within
+# these and the effects (sfx.py) are set under it.
+MUSIC_RMS_DB = -19.0
+MUSIC_PEAK_DB = -6.5
 
 
 def decoded_level(path):
@@ -131,13 +134,13 @@ def save_music(path, mix):
     """Masters and encodes a tune so that, decoded, it sits at the music's level: the coder
     changes the level a little (some tenths of a dB, more on the peaks), so the result is
     decoded, measured and made again with that change taken out."""
-    rms_db, ceiling_db = MUSIC_RMS_DB + 0.45, MUSIC_PEAK_DB - 1.0
+    rms_db, ceiling_db = MUSIC_RMS_DB + 0.35, MUSIC_PEAK_DB - 1.0
     for _ in range(4):
         save_mp3(path, music.master(mix, rms_db, ceiling_db), LAME_MUSIC)
         got_rms, got_peak = decoded_level(path)
-        if abs(got_rms - MUSIC_RMS_DB) <= 0.2 and got_peak <= MUSIC_PEAK_DB:
+        if -0.25 <= got_rms - MUSIC_RMS_DB <= 0.0 and got_peak <= MUSIC_PEAK_DB:
             break
-        rms_db += MUSIC_RMS_DB - got_rms
+        rms_db += MUSIC_RMS_DB - 0.1 - got_rms
         ceiling_db -= max(0.0, got_peak - MUSIC_PEAK_DB + 0.1)
     return got_rms, got_peak
 

@@ -1,11 +1,13 @@
 // The replay engine: one launch of the game against the recording kit, and the game
-// state as JSON with every variable by its own name.
-#include "kit/record/replay.h"
+// state as JSON with every variable by its own name. The recording kit knows nothing of
+// the game: the engine adds the state lines from the kit's after-pass hook.
+#include "tools/replay/replay.h"
 
 #include <cstdlib>
 
 #include "game/game.h"
 #include "kit/record/record_kit.h"
+#include "kit/sdl/sdl_kit.h"
 
 namespace replay {
 
@@ -136,7 +138,7 @@ json StateJson() {
     return s;
 }
 
-bool ParseRanges(const std::string& text, std::set<int>& passes) {
+bool ParseRanges(const std::string& text, recordkit::Passes& passes) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(',', start);
@@ -153,7 +155,17 @@ bool ParseRanges(const std::string& text, std::set<int>& passes) {
             if (tail == second) return false;
         }
         if (*tail != '\0' || first < 0 || last < first || last > 100000000) return false;
-        for (long f = first; f <= last; f++) passes.insert(static_cast<int>(f));
+        passes.Add(static_cast<int>(first), static_cast<int>(last));
+    }
+    passes.Finish();
+    return true;
+}
+
+bool ParseRanges(const std::string& text, std::set<int>& passes) {
+    recordkit::Passes spans;
+    if (!ParseRanges(text, spans)) return false;
+    for (const auto& [first, last] : spans.spans) {
+        for (int pass = first; pass <= last; pass++) passes.insert(pass);
     }
     return true;
 }
@@ -172,12 +184,13 @@ Result Run(const Options& options) {
         result.error = "bad --trace ranges '" + options.trace + "'";
         return result;
     }
-    if (!ParseRanges(options.state, kit.stateFrames)) {
+    recordkit::Passes stateFrames;
+    if (!ParseRanges(options.state, stateFrames)) {
         result.exitCode = 2;
         result.error = "bad --state ranges '" + options.state + "'";
         return result;
     }
-    if (!recordkit::ParseScript(options.input, kit.script, result.error)) {
+    if (!keyscript::Parse(options.input, kit.script, result.error)) {
         result.exitCode = 2;
         return result;
     }
@@ -189,14 +202,45 @@ Result Run(const Options& options) {
     kit.frames = options.frames;
     kit.root = options.root;
     kit.useSdl = options.kit == "sdl";
-    kit.shots = options.shots;
-    kit.player = options.player;
-    kit.afterPass = options.afterPass;
+    kit.sink = options.onLine;
+    if (options.player) {
+        kit.player = [player = options.player](int pass) {
+            uint32_t held = 0;
+            for (const std::string& name : player(pass)) held |= keyscript::KeyBit(name);
+            return held;
+        };
+    }
+    std::vector<bool> shot(options.shots.size(), false);
+    int lastPass = 0;
+    kit.afterPass = [&](int pass) {
+        lastPass = pass;
+        if (stateFrames.Contains(pass)) {
+            recordkit::Emit(json{{"frame", pass}, {"state", StateJson()}});
+        }
+        for (size_t i = 0; kit.sdlStarted && i < options.shots.size(); i++) {
+            const auto& [frame, file] = options.shots[i];
+            if (frame != pass) continue;
+            shot[i] = true;
+            if (!sdlkit::SaveBackScreenPng(file)) {
+                result.failures.push_back("cannot save the shot of pass " + std::to_string(frame) +
+                                          " as " + file);
+            }
+        }
+        if (options.afterPass) options.afterPass(pass);
+    };
     if (kit.useSdl) setenv("SDL_VIDEODRIVER", "dummy", 1);
 
     game::ResetGameStateForLaunch();
     recordkit::StartRun();
     result.exitCode = game::WinMain();
+    for (size_t i = 0; i < options.shots.size(); i++) {
+        if (shot[i]) continue;
+        const auto& [frame, file] = options.shots[i];
+        result.failures.push_back("no shot of pass " + std::to_string(frame) + " as " + file +
+                                  ": the run ended after pass " + std::to_string(lastPass));
+    }
+    kit.afterPass = nullptr;  // it holds this run's locals
+    kit.sink = nullptr;
     result.lines = std::move(kit.out);
     kit.out.clear();
     return result;

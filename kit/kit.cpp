@@ -1,5 +1,6 @@
 // The game program's kit operations, bound to the SDL kit.
 #include "kit/kit.h"
+
 #include "kit/sdl/sdl_kit.h"
 
 int ChangeWindowMode(int windowed) {

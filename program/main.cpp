@@ -2,4 +2,6 @@
 // function, with the same steps and exit codes (-1 becomes process status 255).
 #include "game/game.h"
 
-int main() { return game::WinMain(); }
+int main() {
+    return game::WinMain();
+}
