@@ -2,7 +2,9 @@
 // frame clock.
 //
 // The screens are plain ARGB8888 surfaces, drawn on by the kit itself and copied to the
-// window's own surface when shown. Pictures whose alpha is all 0 or 255 (every picture
+// window's own surface when shown; where the window's surface holds its pixels the same way
+// (a 640 x 480 window), the back screen is that surface itself, and a present copies
+// nothing. Pictures whose alpha is all 0 or 255 (every picture
 // the game has, and every glyph) are drawn by the kit's own loops; anything else goes
 // through SDL's blitters, just as its software renderer would call them.
 //
@@ -33,7 +35,9 @@ constexpr uint32_t Opaque = 0xFF000000u;
 
 struct Video {
     SDL_Window* window = nullptr;
-    SDL_Surface* back = nullptr;   // where the game draws; shown by PresentBackScreen
+    SDL_Surface* back = nullptr;  // where the game draws; shown by PresentBackScreen
+    bool backOnWindow = false;    // the back screen is the window's surface, seen as ARGB8888
+    bool lost = false;  // no memory to move the back screen off the window: nothing more shown
     SDL_Surface* front = nullptr;  // made when first selected: drawing shows at once
     bool drawingToFront = false;
     bool backErased = false;  // an erase put off: the back screen counts as all black
@@ -97,7 +101,50 @@ bool SameLayout(const SDL_Surface* window) {
            f->Bmask == 0x000000FFu;
 }
 
+// The window's own surface as the back screen, when it is 640 x 480 with the same layout.
+SDL_Surface* BackOnWindow(SDL_Window* window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr || surface->w != detail::ScreenWidth ||
+        surface->h != detail::ScreenHeight || !SameLayout(surface)) {
+        return nullptr;
+    }
+    SDL_Surface* back = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, detail::ScreenWidth,
+                                                           detail::ScreenHeight, 32, surface->pitch,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (back == nullptr) return nullptr;
+    SDL_SetSurfaceBlendMode(back, SDL_BLENDMODE_NONE);
+    SDL_FillRect(back, nullptr, Opaque);
+    return back;
+}
+
+// The back screen moves off the window's surface into one of its own, as it was: before
+// the front screen is shown there, or once the window's surface is to be made anew (SDL
+// frees the old one as it makes the next). False when there is no memory for it.
+bool MoveBackOffWindow() {
+    if (!video.backOnWindow) return true;
+    SDL_Surface* own = MakeScreen();
+    if (own == nullptr) return false;
+    CopyScreen(video.back, own);
+    SDL_FreeSurface(video.back);  // the pixels are the window's
+    video.back = own;
+    video.backOnWindow = false;
+    return true;
+}
+
 void Show(SDL_Surface* screen) {
+    if (video.lost) return;
+    if (screen == video.back && video.backOnWindow) {
+        Ready(screen);
+        // Refused only when the window's surface is no longer valid (its size changed).
+        if (SDL_UpdateWindowSurface(video.window) == 0) return;
+        if (!MoveBackOffWindow()) {
+            // Drawn on where it is, and never shown again: asking SDL for the window's new
+            // surface would free the old one under it.
+            video.lost = true;
+            return;
+        }
+        screen = video.back;
+    }
     SDL_Surface* window = SDL_GetWindowSurface(video.window);
     if (window == nullptr) return;
     Ready(screen);
@@ -196,7 +243,9 @@ bool StartVideo(SDL_Window* window) {
     video = Video{};
     video.shade = shade;
     MakeTables(video.tables, shade);
-    video.back = MakeScreen();
+    video.back = BackOnWindow(window);
+    video.backOnWindow = video.back != nullptr;
+    if (video.back == nullptr) video.back = MakeScreen();
     if (video.back == nullptr) return false;
     video.window = window;
     return true;
@@ -361,7 +410,12 @@ int SelectDrawScreen(int screen) {
     } else if (screen == FrontScreen) {
         if (video.front == nullptr) {
             video.front = MakeScreen();
-            if (video.front == nullptr) return -1;
+            // The front screen is shown on the window's surface.
+            if (video.front == nullptr || !MoveBackOffWindow()) {
+                if (video.front != nullptr) SDL_FreeSurface(video.front);
+                video.front = nullptr;
+                return -1;
+            }
             // The front screen starts as the last picture shown.
             CopyScreen(video.back, video.front);
         }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -142,6 +143,49 @@ TEST_F(Window, FrontScreenDrawingLeavesTheBackScreenAlone) {
     EXPECT_EQ(Pixel(10, 0), kWhite);
     EXPECT_EQ(sdlkit::SelectDrawScreen(0), -1);
     EXPECT_EQ(sdlkit::SelectDrawScreen(-3), -1);
+}
+
+// The kit's one window (SDL numbers windows from 1, a new number for each).
+SDL_Window* KitWindow() {
+    for (Uint32 id = 1; id < 1000000; id++) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    }
+    return nullptr;
+}
+
+// The window's surface at (x, y), as 0xRRGGBB.
+uint32_t Shown(int x, int y) {
+    SDL_Surface* surface = SDL_GetWindowSurface(KitWindow());
+    if (surface == nullptr || x >= surface->w || y >= surface->h) return 0xDEADBEEF;
+    Uint32 pixel = 0;
+    std::memcpy(&pixel, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+    return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
+}
+
+// What is presented is what was drawn, also after the window has changed size, which makes
+// SDL replace the window's surface (the back screen may be drawn straight into it).
+TEST_F(Window, PresentsShowTheBackScreenAlsoAfterTheWindowChangesSize) {
+    ASSERT_NE(KitWindow(), nullptr);
+    const int red = SolidGraph("red.png", 8, 8, Argb(200, 0, 0));
+    const int blue = SolidGraph("blue.png", 8, 8, Argb(0, 0, 200));
+    sdlkit::BlitGraph(0, 0, red, 0);
+    ASSERT_EQ(sdlkit::PresentBackScreen(), 0);
+    EXPECT_EQ(Shown(4, 4), 0xC80000u);
+    EXPECT_EQ(Shown(12, 4), 0u);
+
+    SDL_SetWindowSize(KitWindow(), 800, 600);
+    EXPECT_EQ(sdlkit::PumpWindowMessages(), 0);
+    EXPECT_EQ(Pixel(4, 4), Argb(200, 0, 0)) << "the picture drawn is kept";
+    sdlkit::BlitGraph(8, 0, blue, 0);
+    ASSERT_EQ(sdlkit::PresentBackScreen(), 0);
+    EXPECT_EQ(Pixel(4, 4), Argb(200, 0, 0));
+    EXPECT_EQ(Pixel(12, 4), Argb(0, 0, 200));
+    // Shown as large as it fits: 1.25 times.
+    EXPECT_EQ(Shown(5, 5), 0xC80000u);
+    EXPECT_EQ(Shown(15, 5), 0x0000C8u);
+    EXPECT_EQ(Shown(30, 5), 0u);
 }
 
 TEST_F(Window, BackScreenIsSavedAsAPng) {
