@@ -29,6 +29,8 @@ constexpr long long kMaxPictureBytes = 4ll << 20;
 // A progressive JPEG comes in about ten scans, and each scan is a pass over the whole
 // picture: one scan repeated thousands of times freezes the game for as many passes.
 constexpr int kMaxJpegScans = 32;
+// A picture needs a few PNG chunks, not hundreds of thousands.
+constexpr int kMaxPngChunks = 4096;
 
 enum class Format { Png, Jpeg, Bmp };
 
@@ -179,25 +181,35 @@ int JpegScans(SDL_RWops* file) {
 
 // Every chunk of a PNG lies inside the file, up to its end chunk. The image library reads
 // on past the end of the file without noticing, and inflates what its buffer held for as
-// long as the chunk claims: half a minute for a 700-byte file claiming 2 GB.
+// long as the chunk claims: half a minute for a 700-byte file claiming 2 GB. Compressed
+// text is inflated whole as well, though no picture shows it: 500 such chunks of 7 KB
+// each took 17 s.
 bool PngChunksFit(SDL_RWops* file) {
     const Sint64 start = SDL_RWtell(file);
     const Sint64 size = SDL_RWsize(file);
     Sint64 at = 8;  // after the signature
-    bool fits = false;
+    const char* fault = "the PNG file is cut short";
     uint8_t b[8];
-    while (SDL_RWseek(file, at, RW_SEEK_SET) >= 0 && Read(file, b, 8)) {
+    for (int chunks = 0; SDL_RWseek(file, at, RW_SEEK_SET) >= 0 && Read(file, b, 8); chunks++) {
         const Sint64 end = at + 12 + BigEndian(b, 4);  // length, type, data, CRC
         if (end > size) break;
         if (std::memcmp(b + 4, "IEND", 4) == 0) {
-            fits = true;
+            fault = nullptr;
+            break;
+        }
+        if (std::memcmp(b + 4, "zTXt", 4) == 0 || std::memcmp(b + 4, "iTXt", 4) == 0) {
+            fault = "the PNG file holds compressed text";
+            break;
+        }
+        if (chunks == kMaxPngChunks) {
+            fault = "the PNG file has more chunks than a picture needs";
             break;
         }
         at = end;
     }
     SDL_RWseek(file, start, RW_SEEK_SET);
-    if (!fits) SDL_SetError("the PNG file is cut short");
-    return fits;
+    if (fault != nullptr) SDL_SetError("%s", fault);
+    return fault == nullptr;
 }
 
 // True when the decoder may be given the file: its claimed size is within bounds, a PNG's

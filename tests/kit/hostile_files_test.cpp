@@ -175,6 +175,22 @@ TEST_F(HostileFiles, APictureDecodesInAFewFrames) {
     WriteSolid("wide.png", 1025, 1024, Argb(1, 2, 3));
     ExpectRefused("scans.jpg", "the JPEG file has 20001 scans, more than 32", false);
     ExpectRefused("wide.png", "the picture is 1025x1024, more than 1048576 pixels", false);
+    // Compressed text, which the decoder inflates whole though no picture shows it (500
+    // chunks of 7 KB each took 17 s), and more chunks than a picture needs.
+    WriteSolid("plain.png", 16, 16, Argb(1, 2, 3));
+    const std::string png = ReadBytes("plain.png");
+    auto withChunks = [&png](const std::string& chunk, int count) {
+        std::string out = png.substr(0, 33);  // the signature and the header chunk
+        for (int i = 0; i < count; i++) out += chunk;
+        return out + png.substr(33);
+    };
+    WriteBytes("ztxt.png", withChunks(Be32(4) + std::string("zTXtk\0\0x", 8) + Be32(0), 3));
+    WriteBytes("itxt.png", withChunks(Be32(4) + std::string("iTXtk\0\0x", 8) + Be32(0), 1));
+    WriteBytes("chunks.png", withChunks(Be32(1) + "tEXtk" + Be32(0), 5000));
+    ExpectRefused("ztxt.png", "the PNG file holds compressed text", false);
+    ExpectRefused("itxt.png", "the PNG file holds compressed text", false);
+    ExpectRefused("chunks.png", "the PNG file has more chunks than a picture needs", false);
+    EXPECT_GT(sdlkit::LoadPictureFile("plain.png"), 0);
     EXPECT_GT(sdlkit::LoadPictureFile("square.jpg"), 0);
     EXPECT_GT(sdlkit::LoadPictureFile("ten-scans.jpg"), 0) << Log();
 }
