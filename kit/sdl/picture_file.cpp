@@ -21,11 +21,12 @@ namespace {
 // stretched copy also reads outside a picture of 32768 rows or more.
 constexpr int kMaxPictureSide = 4096;
 // Decoding takes time by the pixel: a picture of 4096 x 4096 takes a quarter of a second.
-// No more pixels than a megapixel, three and a half screens, decode within a frame or two.
+// A megapixel at most (three and a half screens) decodes within a few frames.
 constexpr long long kMaxPicturePixels = 1024 * 1024;
-// The bytes of such a picture, compressed, are a few hundred thousand; the game's own are
-// under a hundred thousand.
-constexpr long long kMaxPictureBytes = 4ll << 20;
+// The bytes of such a picture, compressed: a megapixel of noise as a JPEG of the finest
+// quality is 3 MB and takes 70 ms to decode, 2 MB keeps any within three frames. The
+// game's own pictures are under 100 KB.
+constexpr long long kMaxPictureBytes = 2ll << 20;
 // A progressive JPEG comes in about ten scans, and each scan is a pass over the whole
 // picture: one scan repeated thousands of times freezes the game for as many passes.
 constexpr int kMaxJpegScans = 32;

@@ -126,7 +126,7 @@ TEST_F(HostileFiles, OnlyARegularFileOfASoundsSizeIsRead) {
     EXPECT_EQ(sdlkit::LoadPictureFile("fifo.png"), -1);
     EXPECT_NE(Log().find("LoadPictureFile: no file fifo.png"), std::string::npos) << Log();
     WriteBytes("huge.png", std::string(5 << 20, '\0'));
-    ExpectRefused("huge.png", "5242880 bytes, more than the 4194304", false);
+    ExpectRefused("huge.png", "5242880 bytes, more than the 2097152", false);
 }
 
 // An MP3 is its frames, end to end: the mixer's tag reader trusts the lengths in tags, and
