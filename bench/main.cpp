@@ -2,9 +2,11 @@
 // on the same libraries pays, so that the figures are ratios that hold on a noisy machine.
 //
 //   corvessa-bench [--quick] [--json FILE] [--only frames,logic,startup,changes,memory,rest]
+//                  [--drivers dummy,x11]
 //
 // Every measurement runs in a process of its own, in a scratch folder that holds the game's
-// data; a table goes to standard output and every figure to the JSON file.
+// data, once on SDL's dummy video driver and once in a real window under an Xvfb of the
+// benchmark's own; a table goes to standard output and every figure to the JSON file.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -42,9 +45,12 @@ struct Settings {
     int games = 10;
     double restSeconds = 10;
     std::set<std::string> only;
+    std::vector<std::string> drivers = {"dummy", "x11"};
     std::string jsonPath = "corvessa-bench.json";
     std::string self;
     std::string workDir;
+    std::string display;  // the Xvfb's, once it runs
+    std::string driver;   // the video driver of the part under way
 };
 
 Settings settings;
@@ -59,10 +65,12 @@ double MonotonicMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// Every child starts in the scratch folder with SDL's dummy drivers and its own lock.
+// Every child starts in the scratch folder with the part's video driver, SDL's dummy sound
+// driver and its own lock.
 void PrepareChild(const std::vector<std::pair<std::string, std::string>>& env) {
     if (chdir(settings.workDir.c_str()) != 0) _exit(127);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", settings.driver.c_str(), 1);
+    if (settings.driver == "x11") setenv("DISPLAY", settings.display.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("CORVESSA_LOCK_DIR", settings.workDir.c_str(), 1);
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
@@ -169,6 +177,51 @@ double RunTime(const std::string& program) {
     return MonotonicMs() - start;
 }
 
+// Starts an Xvfb of the benchmark's own; it picks a free display itself and writes its
+// number once it is ready. Nothing (and a note) when there is no Xvfb to be had.
+std::optional<pid_t> StartXvfb() {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = dup(ready[1]);  // without close-on-exec
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        const std::string fdText = std::to_string(fd);
+        execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ready[1]);
+    std::string number;
+    while (number.find('\n') == std::string::npos) {
+        pollfd p{ready[0], POLLIN, 0};
+        char c = 0;
+        if (poll(&p, 1, 15000) <= 0 || read(ready[0], &c, 1) != 1) break;
+        number += c;
+    }
+    close(ready[0]);
+    if (number.find('\n') == std::string::npos) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        std::cerr << "corvessa-bench: no Xvfb: the figures in a real window are left out\n";
+        return std::nullopt;
+    }
+    settings.display = ":" + number.substr(0, number.find('\n'));
+    return pid;
+}
+
+void StopXvfb(pid_t pid) {
+    kill(pid, SIGTERM);  // asked to end, Xvfb removes its lock and socket files
+    int status = 0;
+    for (int i = 0; i < 500 && waitpid(pid, &status, WNOHANG) == 0; i++) usleep(10000);
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+}
+
 // ---- The parts -----------------------------------------------------------------------
 
 json MeasureStartup() {
@@ -205,9 +258,10 @@ json MeasureMemory() {
     return {{"oneGame", one}, {"manyGames", many}};
 }
 
+// The title standing, and the blank paced loop of a program on SDL2 alone beside it.
 json MeasureRest() {
     const std::string seconds = std::to_string(settings.restSeconds);
-    const json blank = Worker({"rest", "blank", seconds});
+    const json blank = RunJson({CORVESSA_BENCH_BLANK, seconds});
     const json title = Worker({"rest", "title", seconds});
     if (blank.is_null() || title.is_null()) return nullptr;
     return {{"blank", blank}, {"title", title}};
@@ -240,6 +294,11 @@ double At(const json& j, std::initializer_list<const char*> path) {
     return p->is_number() ? p->get<double>() : 0;
 }
 
+// The name of a target, with the driver it was measured on.
+std::string On(const std::string& name) {
+    return name + " [" + settings.driver + "]";
+}
+
 void PrintFrames(const json& frames, std::vector<Target>& targets) {
     std::printf("\nFrame cost: CPU time per pass, pacing off (us)\n");
     std::printf("  %-58s %8s %8s %8s %6s\n", "scene", "median", "p99", "max", "xfloor");
@@ -254,13 +313,15 @@ void PrintFrames(const json& frames, std::vector<Target>& targets) {
         std::printf("  %-58s %8.0f %8.0f %8.0f %6.2f\n", s["what"].get<std::string>().c_str(),
                     At(s, {"cpuUs", "median"}), p99, At(s, {"cpuUs", "max"}),
                     floorP99 > 0 ? p99 / floorP99 : 0);
-        if (s["name"] != "floor" && (heaviest == nullptr || p99 > At(*heaviest, {"cpuUs", "p99"})))
+        // The blank pass presents no picture at all: no frame of the game is as cheap.
+        if (s["name"] != "floor" && s["name"] != "blank" &&
+            (heaviest == nullptr || p99 > At(*heaviest, {"cpuUs", "p99"})))
             heaviest = &s;
     }
     if (heaviest == nullptr || floorP99 <= 0) return;
     const double p99 = At(*heaviest, {"cpuUs", "p99"});
     targets.push_back(
-        {"heaviest scene's p99 pass <= 2 x floor and < 1 ms",
+        {On("heaviest scene's p99 pass <= 2 x the frame floor's and < 1 ms"),
          Format("%s: %.0f us = %.2f x floor (%.0f us)",
                 (*heaviest)["name"].get<std::string>().c_str(), p99, p99 / floorP99, floorP99),
          p99 <= 2 * floorP99 && p99 < 1000});
@@ -273,30 +334,40 @@ void PrintLogic(const json& logic, std::vector<Target>& targets) {
     std::printf("  %.0f passes per CPU second (median; slowest run %.0f)\n", rate,
                 At(logic, {"passesPerSecond", "min"}));
     targets.push_back(
-        {"logic alone >= 100,000 passes/s", Format("%.0f passes/s", rate), rate >= 100000});
+        {"logic alone >= 1,000,000 passes/s", Format("%.0f passes/s", rate), rate >= 1000000});
 }
 
 void PrintStartup(const json& startup, std::vector<Target>& targets) {
+    // Each present waits for its frame's deadline, 1/60 s after the last: the title, the
+    // fourth present, can come no sooner than two frames after the first (whose wait is
+    // none), and the first frame's time stands for whatever comes before the clock starts.
+    constexpr double FrameMs = 1000.0 / 60;
+    constexpr double TitleSlackMs = 2;
     const double minimal = At(startup, {"minimalFirstFrameMs", "median"});
     const double first = At(startup, {"gameFirstFrameMs", "median"});
     const double title = At(startup, {"gameTitleFrameMs", "median"});
-    std::printf("\nStart-up: from the fork to a present, dummy video driver (ms, median of %d)\n",
+    std::printf("\nStart-up: from the fork to a present (ms, median of %d)\n",
                 settings.startupRuns);
     std::printf("  %-58s %8.1f\n", "minimal SDL2 program: its one frame", minimal);
     const double empty = At(startup, {"emptyOnGameLibrariesMs", "median"});
     const double unpaced = At(startup, {"unpacedTitleFrameMs", "median"});
-    std::printf("  %-58s %8.1f %6.2f\n", "a program on the game's four SDL libraries: its exit",
+    std::printf("  %-58s %8.1f %6.2f\n", "a program linked to all four SDL libraries: its exit",
                 empty, minimal > 0 ? empty / minimal : 0);
     std::printf("  %-58s %8.1f %6.2f\n", "corvessa: first frame (NOW LOADING...)", first,
                 minimal > 0 ? first / minimal : 0);
     std::printf("  %-58s %8.1f %6.2f\n", "corvessa: first title frame (its fourth)", title,
                 minimal > 0 ? title / minimal : 0);
+    std::printf("  %-58s %8.1f\n", "  after the first frame", title - first);
     std::printf("  %-58s %8.1f %6.2f\n", "the same launch without the frame clock (benchmark)",
                 unpaced, minimal > 0 ? unpaced / minimal : 0);
     targets.push_back(
-        {"start-up to the title <= 1.5 x minimal program",
-         Format("%.1f ms = %.2f x %.1f ms", title, minimal > 0 ? title / minimal : 0, minimal),
-         minimal > 0 && title <= 1.5 * minimal});
+        {On("first frame <= 1.5 x the minimal program's"),
+         Format("%.1f ms = %.2f x %.1f ms", first, minimal > 0 ? first / minimal : 0, minimal),
+         minimal > 0 && first <= 1.5 * minimal});
+    targets.push_back({On("title <= first frame + 2 paced frames + 2 ms"),
+                       Format("%.1f ms = first + %.1f ms (bar %.1f ms)", title, title - first,
+                              2 * FrameMs + TitleSlackMs),
+                       first > 0 && title - first <= 2 * FrameMs + TitleSlackMs});
 }
 
 void PrintChanges(const json& changes, std::vector<Target>& targets) {
@@ -317,7 +388,7 @@ void PrintChanges(const json& changes, std::vector<Target>& targets) {
     }
     std::printf("  %-58s %8.2f\n", "(the loading pass, for comparison)",
                 At(changes, {"loading", "wallUs", "median"}) / 1000);
-    targets.push_back({"no music or image change over 8 ms",
+    targets.push_back({On("no music or image change over 8 ms"),
                        Format("slowest: %s, %.2f ms", worstName.c_str(), worst), worst <= 8});
 }
 
@@ -347,7 +418,7 @@ void PrintMemory(const json& memory, std::vector<Target>& targets) {
                   1024
             : 0;
     targets.push_back(
-        {"memory flat from one game to the next",
+        {On("memory flat from one game to the next"),
          Format("peak %.1f MiB for one game, %.1f MiB for %d; games 2 to %d %+.2f MiB", onePeak,
                 manyPeak, many["games"].get<int>(), many["games"].get<int>(), growth),
          same && manyPeak - onePeak <= 1.0 && growth <= 1.0});
@@ -358,19 +429,56 @@ void PrintRest(const json& rest, std::vector<Target>& targets) {
     const double title = At(rest, {"title", "cpuPercent"});
     std::printf("\nCPU at rest: %.0f s paced at 60 frames a second, all threads (%% of one core)\n",
                 settings.restSeconds);
-    std::printf("  %-58s %8.2f\n", "blank paced loop (erase, present)", blank);
+    std::printf("  %-58s %8.2f\n", "blank paced loop of a program on SDL2 alone", blank);
     std::printf("  %-58s %8.2f %6.2f\n", "the title standing", title,
                 blank > 0 ? title / blank : 0);
     targets.push_back(
-        {"CPU at rest within 1.5 x the blank loop",
+        {On("CPU at rest within 1.5 x the blank loop"),
          Format("%.2f%% = %.2f x %.2f%%", title, blank > 0 ? title / blank : 0, blank),
          blank > 0 && title <= 1.5 * blank});
 }
 
+// Every part that runs in a window, on the driver in settings.driver.
+json MeasureOnDriver(std::vector<Target>& targets) {
+    json results;
+    const char* where = settings.driver == "x11" ? "a real window under Xvfb (x11 video driver)"
+                                                 : "SDL's dummy video driver";
+    std::printf("\n==== In %s, dummy sound driver ====\n", where);
+    if (Wanted("frames")) {
+        results["frames"] = Worker({"frames", std::to_string(settings.frameRounds), "all"});
+        if (!results["frames"].is_null()) PrintFrames(results["frames"], targets);
+    }
+    if (Wanted("startup")) {
+        results["startup"] = MeasureStartup();
+        if (!results["startup"].is_null()) PrintStartup(results["startup"], targets);
+    }
+    if (Wanted("changes")) {
+        results["changes"] = Worker({"changes", std::to_string(settings.changeRounds)});
+        if (!results["changes"].is_null()) PrintChanges(results["changes"], targets);
+    }
+    if (Wanted("memory")) {
+        results["memory"] = MeasureMemory();
+        if (!results["memory"].is_null()) PrintMemory(results["memory"], targets);
+    }
+    if (Wanted("rest")) {
+        results["rest"] = MeasureRest();
+        if (!results["rest"].is_null()) PrintRest(results["rest"], targets);
+    }
+    return results;
+}
+
 int Usage() {
     std::cerr << "usage: corvessa-bench [--quick] [--json FILE] "
-                 "[--only frames,logic,startup,changes,memory,rest]\n";
+                 "[--only frames,logic,startup,changes,memory,rest] [--drivers dummy,x11]\n";
     return 2;
+}
+
+std::vector<std::string> Split(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream list(text);
+    std::string part;
+    while (std::getline(list, part, ',')) parts.push_back(part);
+    return parts;
 }
 
 }  // namespace
@@ -391,9 +499,12 @@ int main(int argc, char** argv) {
         } else if (arg == "--json" && i + 1 < argc) {
             settings.jsonPath = argv[++i];
         } else if (arg == "--only" && i + 1 < argc) {
-            std::stringstream list(argv[++i]);
-            std::string part;
-            while (std::getline(list, part, ',')) settings.only.insert(part);
+            for (const std::string& part : Split(argv[++i])) settings.only.insert(part);
+        } else if (arg == "--drivers" && i + 1 < argc) {
+            settings.drivers = Split(argv[++i]);
+            for (const std::string& d : settings.drivers) {
+                if (d != "dummy" && d != "x11") return Usage();
+            }
         } else {
             return Usage();
         }
@@ -407,31 +518,21 @@ int main(int argc, char** argv) {
 
     json results;
     std::vector<Target> targets;
-    std::printf("Corvessa benchmarks: SDL's dummy video and sound drivers, software renderer\n");
-    if (Wanted("frames")) {
-        results["frames"] = Worker({"frames", std::to_string(settings.frameRounds)});
-        if (!results["frames"].is_null()) PrintFrames(results["frames"], targets);
-    }
+    std::printf(
+        "Corvessa benchmarks: the game's own kit, drawn by the kit itself, shown through "
+        "the window's surface\n");
     if (Wanted("logic")) {
         results["logic"] = RunJson({CORVESSA_BENCH_LOGIC, CORVESSA_SCRIPT, CORVESSA_SOURCE_DIR,
                                     std::to_string(settings.logicRuns)});
         if (!results["logic"].is_null()) PrintLogic(results["logic"], targets);
     }
-    if (Wanted("startup")) {
-        results["startup"] = MeasureStartup();
-        if (!results["startup"].is_null()) PrintStartup(results["startup"], targets);
-    }
-    if (Wanted("changes")) {
-        results["changes"] = Worker({"changes", std::to_string(settings.changeRounds)});
-        if (!results["changes"].is_null()) PrintChanges(results["changes"], targets);
-    }
-    if (Wanted("memory")) {
-        results["memory"] = MeasureMemory();
-        if (!results["memory"].is_null()) PrintMemory(results["memory"], targets);
-    }
-    if (Wanted("rest")) {
-        results["rest"] = MeasureRest();
-        if (!results["rest"].is_null()) PrintRest(results["rest"], targets);
+    const bool windowParts = settings.only.empty() || settings.only.size() > Wanted("logic");
+    for (const std::string& driver : windowParts ? settings.drivers : std::vector<std::string>{}) {
+        std::optional<pid_t> xvfb;
+        if (driver == "x11" && !(xvfb = StartXvfb())) continue;
+        settings.driver = driver;
+        results[driver] = MeasureOnDriver(targets);
+        if (xvfb) StopXvfb(*xvfb);
     }
 
     std::printf("\nTargets\n");

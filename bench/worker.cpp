@@ -32,8 +32,6 @@ namespace g = game;
 
 constexpr int8_t NoHandler = 14;  // a screen state with no handler: the pass only erases
 constexpr int LaunchPasses = 3;   // start, loading, new game; pass 4 is the first title
-constexpr int32_t NoBlast = 10;
-constexpr int BlastOver = 8;
 
 // With CORVESSA_BENCH_PIXELS=FILE, every pass's picture goes to FILE as a hash, one line
 // a pass: two runs of a kit before and after a change to its drawing show the same
@@ -54,10 +52,11 @@ benchkit::Director WithPixelHashes(benchkit::Director director) {
     return director;
 }
 
-// The same launch for every run: the game's own start-up, sound on the dummy driver.
+// The same launch for every run: the game's own start-up, sound on the dummy driver, the
+// window on the video driver the benchmark chose (the dummy one unless told otherwise).
 int RunGame(bool pacing, const benchkit::Director& original) {
     const benchkit::Director director = WithPixelHashes(original);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sdlkit::Options options;
     options.pacing = pacing;
@@ -91,12 +90,6 @@ double ProcessCpuSeconds() {
 }
 
 // ---- Setting the scene ---------------------------------------------------------------
-
-void ChangeMusic(const char* file) {
-    g::UnloadBgm();
-    g::bgmHandle = LoadSoundFile(file);
-    g::PlayBgm();
-}
 
 // A ship well armed and well armored, at full brightness, the given stage set up and in play.
 void EnterStage(int stage, bool boss) {
@@ -150,7 +143,7 @@ int BulletsInFlight() {
 
 void KeepShipAlive() {
     g::armor = g::maxArmor;
-    g::playerBlast = NoBlast;
+    g::playerBlast = g::NoBlast;
 }
 
 struct Scene {
@@ -172,12 +165,12 @@ bool NeverOver() {
 }
 
 const Scene scenes[] = {
-    {"floor", "erase and present a blank back screen", 200, [] { g::screenState = NoHandler; },
+    {"blank", "erase and present a blank back screen", 200, [] { g::screenState = NoHandler; },
      KeepNothing, NoKeys, NeverOver},
     {"boss_200_bullets", "boss fight, all 200 bullet slots in flight, 50 shots", 200,
      [] {
          EnterStage(30, true);
-         ChangeMusic("data/bgm/last.mp3");
+         g::ChangeBgm("data/bgm/last.mp3");
      },
      [](int) {
          FillBullets(g::EnemyBulletSlots, 4);
@@ -189,15 +182,15 @@ const Scene scenes[] = {
          EnterStage(27, false);
          g::enemyAttack = 58;
          g::gameLevel = 3;
-         ChangeMusic("data/bgm/bgm6.mp3");
+         g::ChangeBgm("data/bgm/bgm6.mp3");
      },
      [](int) {
          // Invaders shot down come back once their explosion has run.
          int alive = 0;
          for (g::Invader& v : g::invaders) {
-             if (v.alive == 0 && v.anim >= BlastOver) {
+             if (v.alive == 0 && v.anim >= g::BlastOver) {
                  v.alive = 1;
-                 v.anim = 10;
+                 v.anim = g::NoBlast;
              }
              alive += v.alive;
          }
@@ -209,7 +202,7 @@ const Scene scenes[] = {
     {"boss_death_puffs", "boss death sequence: puffs, then the final explosion", 600,
      [] {
          EnterStage(30, true);
-         ChangeMusic("data/bgm/last.mp3");
+         g::ChangeBgm("data/bgm/last.mp3");
          // As the last hit leaves it.
          g::boss.alive = 0;
          for (g::Invader& e : g::invaders) e.alive = 0;
@@ -221,12 +214,12 @@ const Scene scenes[] = {
      },
      [](int) { KeepShipAlive(); }, Sweep,
      // Stops before the pass that ends the stage and changes the music.
-     [] { return g::bossPhase == g::BossFinalBlast && g::boss.dirOrBlast >= BlastOver; }},
+     [] { return g::bossPhase == g::BossFinalBlast && g::boss.dirOrBlast >= g::BlastOver; }},
     {"credits_page", "credits: a page of three lines over the ending image", 200,
      [] {
          SetDrawShade(255, 255, 255);
          g::LoadBackground("data/end1.jpg");
-         ChangeMusic("data/bgm/end.mp3");
+         g::ChangeBgm("data/bgm/end.mp3");
          g::screenState = g::ScreenCredits;
          g::bossPhase = 0;
          g::gameLevel = 3;
@@ -253,22 +246,42 @@ const Scene scenes[] = {
          if (g::stateTimer < 10) g::stateTimer = 250;  // fades on, never reaching the field
      },
      NoKeys, NeverOver},
+    // The frame floor: the cheapest frame the game presents, one full-screen picture.
+    {"floor", "the result screen: one full-screen picture, nothing else", 200,
+     [] {
+         SetDrawShade(255, 255, 255);
+         g::LoadBackground("data/gover.jpg");
+         g::screenState = g::ScreenResult;
+     },
+     [](int) { g::stateTimer = 1000000; },  // never runs out
+     NoKeys, NeverOver},
 };
 
 constexpr size_t SceneCount = std::size(scenes);
+// The scenes run when none are named: all but the floor, which was added to them later,
+// so that the picture hashes of one build compare with those of an older one.
+constexpr size_t HashedScenes = SceneCount - 1;
 
 // ---- frames: the cost of a pass in each scene ------------------------------------------
 
-// Every scene in turn, round after round; `only` names one scene alone (for a profile).
-int RunFrames(int rounds, const std::string& only) {
+// The named scenes in turn ("all", or names with commas; one alone for a profile), round
+// after round.
+int RunFrames(int rounds, const std::string& named) {
     struct Block {
         size_t scene;
         bool counted;  // the first round warms up
     };
+    std::vector<bool> wanted(SceneCount, false);
+    for (size_t s = 0; s < SceneCount; s++) {
+        const std::string name = std::string(",") + scenes[s].name + ",";
+        wanted[s] = named.empty()    ? s < HashedScenes
+                    : named == "all" ? true
+                                     : ("," + named + ",").find(name) != std::string::npos;
+    }
     std::vector<Block> blocks;
     for (int r = 0; r <= rounds; r++) {
         for (size_t s = 0; s < SceneCount; s++) {
-            if (only.empty() || only == scenes[s].name) blocks.push_back({s, r > 0});
+            if (wanted[s]) blocks.push_back({s, r > 0});
         }
     }
     std::vector<std::vector<double>> cpu(SceneCount), wall(SceneCount);
@@ -316,6 +329,7 @@ int RunFrames(int rounds, const std::string& only) {
     out["exitCode"] = exitCode;
     json list = json::array();
     for (size_t s = 0; s < SceneCount; s++) {
+        if (!wanted[s]) continue;
         const size_t count = cpu[s].size();
         list.push_back(
             {{"name", scenes[s].name},
@@ -378,7 +392,7 @@ const Change changes[] = {
          g::boss.alive = 0;
          for (g::Invader& e : g::invaders) e.alive = 0;
          g::bossPhase = g::BossFinalBlast;
-         g::boss.dirOrBlast = BlastOver;
+         g::boss.dirOrBlast = g::BlastOver;
          g::enemiesLeft = 1;
      },
      0},

@@ -18,17 +18,19 @@ struct SheetSpec {
 };
 
 // Loaded in this order.
-const SheetSpec sheets[] = {
-    {"data/missile.png", 3, 3, 1, 2, 16, missileTiles},  // bullets and shots
-    {"data/en_my.png", 10, 5, 2, 32, 16, invaderTiles},  // invaders, ship, cursor
-    {"data/expl2.png", 7, 7, 1, 32, 16, blastTiles},     // explosion frames
-    {"data/life.png", 2, 2, 1, 8, 20, lifeTiles},        // armor pips
-    {"data/bullet.png", 6, 6, 1, 8, 8, itemTiles},       // items
-    {"data/boss3.png", 2, 2, 1, 224, 160, bossTiles},    // the boss
+// clang-format off
+const SheetSpec Sheets[] = {
+    {"data/missile.png", 3,  3, 1, ShotWidth, ShotHeight, missileTiles},  // bullets and shots
+    {"data/en_my.png",   10, 5, 2, ShipWidth, ShipHeight, invaderTiles},  // invaders, ship, cursor
+    {"data/expl2.png",   7,  7, 1, ShipWidth, ShipHeight, blastTiles},    // explosion frames
+    {"data/life.png",    2,  2, 1, 8,         20,         lifeTiles},     // armor pips
+    {"data/bullet.png",  6,  6, 1, ItemSize,  ItemSize,   itemTiles},     // items
+    {"data/boss3.png",   2,  2, 1, BossWidth, BossHeight, bossTiles},     // the boss
 };
+// clang-format on
 
 // By SoundIndex.
-const char* const soundFiles[] = {
+const char* const SoundFiles[] = {
     "data/se/tama1.wav",     // SoundShot
     "data/se/upgrade.wav",   // SoundUpgrade
     "data/se/hit62.wav",     // SoundHit
@@ -40,12 +42,12 @@ const char* const soundFiles[] = {
 }  // namespace
 
 void LoadAssets() {
-    for (const SheetSpec& s : sheets) {
+    for (const SheetSpec& s : Sheets) {
         LoadTileSheet(s.file, s.tileCount, s.tilesPerRow, s.rows, s.tileWidth, s.tileHeight,
                       s.tiles);
     }
-    savedFormationStep = formationStep;
-    for (int i = 0; i < 6; i++) soundHandles[i] = LoadSoundFile(soundFiles[i]);
+    KeepFormationStep();  // the formation's first step, for every reset of the play field
+    for (int i = 0; i < 6; i++) soundHandles[i] = LoadSoundFile(SoundFiles[i]);
     screenState = ScreenNewGame;
 }
 
@@ -60,6 +62,13 @@ void PlayBgm() {
 void UnloadBgm() {
     StopSoundHandle(bgmHandle);
     DeleteSoundHandle(bgmHandle);
+}
+
+// The piece it replaces is stopped and freed first; the new one starts from its beginning.
+void ChangeBgm(const char* file) {
+    UnloadBgm();
+    bgmHandle = LoadSoundFile(file);
+    PlayBgm();
 }
 
 // Each screen loads its image anew when it is entered; the one it replaces is freed so

@@ -10,11 +10,11 @@ namespace {
 struct GunMount {
     int32_t xOffset;  // from the boss's left edge
     int32_t yOffset;  // from the boss's top edge
-    int8_t type;      // fireTable row and bullet kind, 3 to 6
+    int8_t type;      // FireTable row and bullet kind, 3 to 6
 };
 
 // By invaders entry.
-const GunMount gunMounts[7] = {
+const GunMount GunMounts[7] = {
     {0, 50, 3},     // 0: left wing, drifting bullets
     {190, 50, 3},   // 1: right wing, drifting bullets
     {60, 110, 4},   // 2: lower left, slow bullets
@@ -25,16 +25,15 @@ const GunMount gunMounts[7] = {
 };
 
 constexpr int32_t BossStartX = 145;
-constexpr int32_t BossFightY = 30;        // where the fight is fought and the descent ends
-constexpr int32_t BossAboveY = -160;      // the whole picture above the screen
-constexpr int32_t ReadyFrames = 100;      // frames of the READY/GO count-down
-constexpr int32_t DescentWait = 200;      // frames before the descent's first step
-constexpr int32_t DescentStepWait = 6;    // frames per 1-pixel step of the descent
-constexpr int32_t HerculeStepWait = 1;    // frames per 3-pixel step in HERCULE mode
-constexpr int32_t SweepRightBound = 241;  // moving right, it turns once past this
-constexpr int32_t SweepLeftBound = 35;    // moving left, once at or before this
-constexpr int32_t BobTopBound = 15;       // rising, it turns at or above this
-constexpr int32_t BobBottomBound = 60;    // sinking, at or below this
+constexpr int32_t BossFightY = 30;           // where the fight is fought and the descent ends
+constexpr int32_t BossAboveY = -BossHeight;  // the whole picture above the screen
+constexpr int32_t DescentWait = 200;         // frames before the descent's first step
+constexpr int32_t DescentStepWait = 6;       // frames per 1-pixel step of the descent
+constexpr int32_t HerculeStepWait = 1;       // frames per 3-pixel step in HERCULE mode
+// Moving right, it turns once past this; moving left, once at or before FieldLeft.
+constexpr int32_t SweepRightBound = 241;
+constexpr int32_t BobTopBound = 15;     // rising, it turns at or above this
+constexpr int32_t BobBottomBound = 60;  // sinking, at or below this
 
 }  // namespace
 
@@ -52,18 +51,18 @@ void InitBoss() {
     boss.dirOrBlast = 1;
     boss.flash = 0;
     for (int i = 0; i < 7; i++) {
-        const GunMount& m = gunMounts[i];
+        const GunMount& m = GunMounts[i];
         Invader& e = invaders[i];
         e.alive = 1;
         e.x = BossStartX + m.xOffset;
         e.y = boss.y + m.yOffset;
         e.type = m.type;
-        e.fireWait = fireTable[m.type].interval;
-        e.fireInterval = fireTable[m.type].interval;
-        e.burstLeft = fireTable[m.type].burst;
-        e.burstSize = fireTable[m.type].burst;
+        e.fireWait = FireTable[m.type].interval;
+        e.fireInterval = FireTable[m.type].interval;
+        e.burstLeft = FireTable[m.type].burst;
+        e.burstSize = FireTable[m.type].burst;
     }
-    bossCounter = 1;  // the type-3 mounts' pattern cycle starts at 1
+    wingPattern = 1;  // the type-3 mounts' pattern cycle starts at 1
     enemiesLeft = 1;  // uncleared until the final explosion has run out
 }
 
@@ -73,7 +72,7 @@ void ResetBoss() {
     // are dropped so that the next defeat starts its puffs afresh.
     if (bossPhase == BossDying || bossPhase == BossFinalBlast) {
         bossPhase = BossFighting;
-        for (Invader& e : invaders) e.anim = 10;
+        for (Invader& e : invaders) e.anim = NoBlast;
     }
     InitBoss();
 }
@@ -107,7 +106,7 @@ void MoveBoss() {
         if (boss.x > SweepRightBound) boss.dirOrBlast = 0;
     } else {
         step = -step;
-        if (boss.x <= SweepLeftBound) boss.dirOrBlast = 1;
+        if (boss.x <= FieldLeft) boss.dirOrBlast = 1;
     }
     boss.x = boss.x + step;
     for (Invader& e : invaders) e.x = e.x + step;

@@ -7,10 +7,7 @@ namespace game {
 
 namespace {
 
-constexpr int32_t BulletBottom = 444;     // a bullet below this has left the play field
-constexpr int32_t DriftRightBound = 475;  // a drifting bullet turns left here or beyond
-constexpr int32_t DriftLeftBound = 35;    // and right here or beyond
-constexpr int32_t AimOffset = 95;         // the type-6 mount aims by this point of the boss
+constexpr int32_t AimOffset = 95;  // the type-6 mount aims by this point of the boss
 
 }  // namespace
 
@@ -29,16 +26,16 @@ void SpawnBossBullet(int mount) {
     const Invader& m = invaders[mount];
     Projectile& b = enemyBullets[slot];
     b.active = 1;
-    b.x = m.x + 15;
-    b.y = m.y + 17;
-    b.speed = 4;
+    b.x = m.x + MuzzleDx;
+    b.y = m.y + MuzzleDy;
+    b.speed = BulletFall;
     b.dx = 1;
     b.pattern = 0;
     switch (m.type) {
         case 3:  // drifting, the two wing mounts taking the patterns 1, 2, 0 in turn
-            b.pattern = bossCounter;
-            bossCounter = bossCounter + 1;
-            if (bossCounter > 2) bossCounter = 0;
+            b.pattern = wingPattern;
+            wingPattern = wingPattern + 1;
+            if (wingPattern > 2) wingPattern = 0;
             break;
         case 4:  // slow
             b.pattern = 3;
@@ -64,11 +61,11 @@ void MoveBossBullets() {
         switch (b.pattern) {
             case 1:  // drifting right
                 b.x = b.x + b.dx;
-                if (b.x >= DriftRightBound) b.pattern = 2;
+                if (b.x >= FieldRight) b.pattern = 2;
                 break;
             case 2:  // drifting left
                 b.x = b.x - b.dx;
-                if (b.x <= DriftLeftBound) b.pattern = 1;
+                if (b.x <= FieldLeft) b.pattern = 1;
                 break;
             case 3:  // slowed
                 b.y = b.y - 3;
@@ -84,7 +81,7 @@ void MoveBossBullets() {
             default:  // straight down
                 break;
         }
-        if (b.y > BulletBottom) b.active = 0;
+        if (b.y > FieldBottom) b.active = 0;
     }
 }
 

@@ -9,11 +9,12 @@ namespace game {
 
 namespace {
 
-constexpr int CreditsPages = 7;
-constexpr int RollStartY = 490;    // a page enters from below the screen...
-constexpr int RollEndY = -50;      // ...and is gone once its top reaches this
-constexpr int PromptWait = 200;    // frames of the second image before input counts
-constexpr int TitleKeyDelay = 50;  // title frames during which input cannot start play
+constexpr int CreditsPageCount = 7;
+constexpr int RollStartY = 490;           // a page enters from below the screen...
+constexpr int RollEndY = -50;             // ...and is gone once its top reaches this
+constexpr int StartDelay = 9;             // frames of the ending image before the roll
+constexpr int PromptWait = 200;           // frames of the second image before input counts
+constexpr int KeyDelayAfterCredits = 50;  // title frames during which input cannot start play
 constexpr int LeftX = 160;
 constexpr int RightX = 350;
 constexpr int ModeLineX = 140;
@@ -33,7 +34,7 @@ struct CreditsPage {
 };
 
 // clang-format off
-const CreditsPage creditsPages[CreditsPages] = {
+const CreditsPage CreditsPages[CreditsPageCount] = {
     {PageNames,    "デザイナー",   "ヌエダ１",              nullptr},       // 0 design
     {PageNames,    "プログラマー", "ヌエダ２",              nullptr},       // 1 program
     {PageNames,    "効果音",       "ザ・ソルトリッパーズ",  nullptr},       // 2 sound effects
@@ -54,8 +55,8 @@ void DrawCyan(int x, int y, const char* text) {
 }
 
 void DrawCreditsPage(int page, int y) {
-    if (page < 0 || page >= CreditsPages) return;
-    const CreditsPage& p = creditsPages[page];
+    if (page < 0 || page >= CreditsPageCount) return;
+    const CreditsPage& p = CreditsPages[page];
     switch (p.kind) {
         case PageNames:
             DrawCyan(LeftX, y, p.left);
@@ -82,20 +83,28 @@ void DrawCreditsPage(int page, int y) {
 
 }  // namespace
 
+void StartCredits() {
+    screenState = ScreenCredits;
+    rollY = RollStartY;
+    creditsPage = 0;
+    rollFinished = 0;
+    stateTimer = StartDelay;
+}
+
 void UpdateCredits() {
     BlitGraph(0, 0, backgroundImage, 1);
 
-    if (bossPhase == 0) {
+    if (rollFinished == 0) {
         // The roll: a start delay, then one pixel a frame.
         stateTimer = stateTimer - 1;
         if (stateTimer > 0) return;
-        bossCounter = bossCounter - 1;
-        DrawCreditsPage(gameLevel, bossCounter);
-        if (bossCounter <= RollEndY) {
-            bossCounter = RollStartY;
-            gameLevel = gameLevel + 1;
-            if (gameLevel > CreditsPages - 1) {
-                bossPhase = 1;
+        rollY = rollY - 1;
+        DrawCreditsPage(creditsPage, rollY);
+        if (rollY <= RollEndY) {
+            rollY = RollStartY;
+            creditsPage = creditsPage + 1;
+            if (creditsPage > CreditsPageCount - 1) {
+                rollFinished = 1;
                 LoadBackground("data/end2.jpg");
             }
         }
@@ -110,9 +119,9 @@ void UpdateCredits() {
         DrawCyan(32, 460, "ＰＲＥＳＳ　ＡＮＹ　ＫＥＹ");
     }
     if (anyKeyHeld == 1 && stateTimer >= PromptWait) {
-        enemiesLeft = TitleKeyDelay;
+        titleKeyDelay = KeyDelayAfterCredits;
         UnloadBgm();
-        bossPhase = 0;
+        rollFinished = 0;
         bossStage = 0;
         screenState = ScreenNewGame;
     }

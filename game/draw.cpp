@@ -1,7 +1,7 @@
 // The play screen and its heads-up display.
 //
 // Explosions advance only here, one frame per call, so they run on during READY/GO and
-// while paused. The boss stage ends here too, once its final explosion has run out.
+// while paused; so the boss stage ends from here, once its final explosion has run out.
 #include <algorithm>
 #include <cstring>
 
@@ -13,7 +13,7 @@ namespace game {
 namespace {
 
 // Shown after "EQUIP : ", by shot type.
-const char* const shotTypeNames[7] = {
+const char* const ShotTypeNames[7] = {
     "NORMAL",  // ShotNormal
     "BOUND1",  // ShotBound1
     "BOUND2",  // ShotBound2
@@ -23,8 +23,8 @@ const char* const shotTypeNames[7] = {
     "TRAP 2",  // ShotTrap2
 };
 
-constexpr int BlastTileCount = 7;  // explosion frames 0-6 show a tile, 7 is empty
-constexpr int BlastOver = 8;       // an explosion counter stops here
+constexpr int BlastTileCount = 7;     // explosion frames 0-6 show a tile, 7 is empty
+constexpr int FinalBlastMargin = 10;  // the final explosion overhangs the boss picture so far
 constexpr int ContinuesPerRow = 4;
 
 // The rows of ship settings: the icon of the item that raises each, its label and value.
@@ -34,7 +34,7 @@ struct HudSetting {
     const char* label;
 };
 
-const HudSetting hudSettings[5] = {
+const HudSetting HudSettings[5] = {
     {ItemRapid, 235, "RAPID  Lv"},    //
     {ItemArmorUp, 255, "ARMOR  Lv"},  //
     {ItemCharge, 275, "CHARGE Lv"},   //
@@ -102,14 +102,14 @@ void DrawHud() {
     const int settingValues[5] = {rapidLevel, maxArmor, 50 - chargeWait, speedLevel - 1,
                                   weaponLevel + 1};
     for (int i = 0; i < 5; i++) {
-        const HudSetting& row = hudSettings[i];
+        const HudSetting& row = HudSettings[i];
         BlitGraph(496, row.y + 4, itemTiles[row.icon], 1);
         HudText(510, row.y, row.label);
         HudTwoDigits(602, row.y, settingValues[i]);
     }
 
     HudText(496, 335, "EQUIP : ");
-    std::strcpy(textBuffer, shotTypeNames[equip]);  // "%s"; every name fits
+    std::strcpy(textBuffer, ShotTypeNames[equip]);  // "%s"; every name fits
     HudText(570, 335, textBuffer);
 
     // The current armor, under the repair item's icon: maxArmor pips, the first armor full.
@@ -143,23 +143,14 @@ void DrawInvaders() {
     }
 }
 
-// The final explosion has run out: the stage is cleared, the bonus paid and the ending's
-// music begins. Once per defeat: the cleared count tells a later call it has been done.
-void EndBossStage() {
-    if (enemiesLeft == 0) return;
-    enemiesLeft = 0;
-    AddScore(10 * (armor + 2 * (5 * continues + 500)));
-    UnloadBgm();
-    bgmHandle = LoadSoundFile("data/bgm/end.mp3");
-    PlayBgm();
-}
-
 void DrawBoss() {
     if (boss.alive == 0 && bossPhase != BossDying) {
-        // The final explosion, stretched over the boss picture and 10 pixels around it.
+        // The final explosion, stretched over the boss picture and a margin around it.
         if (boss.dirOrBlast < BlastOver) {
             if (boss.dirOrBlast >= 0 && boss.dirOrBlast < BlastTileCount) {
-                BlitGraphStretched(boss.x - 10, boss.y - 10, boss.x + 234, boss.y + 170,
+                BlitGraphStretched(boss.x - FinalBlastMargin, boss.y - FinalBlastMargin,
+                                   boss.x + BossWidth + FinalBlastMargin,
+                                   boss.y + BossHeight + FinalBlastMargin,
                                    blastTiles[boss.dirOrBlast], 1);
             }
             boss.dirOrBlast = static_cast<int8_t>(boss.dirOrBlast + 1);
@@ -222,6 +213,12 @@ void DrawGame() {
     DrawShip();
 
     if (running == 0) DrawFontText(213, 450, "ＰＡＵＳＥ", MakeColorCode(0, 255, 255), 0);
+}
+
+// An invader has reached the ship: the ship's hit flash, drawn over the play field before
+// the frame's own drawing (which draws the ship again).
+void DrawInvasionFlash() {
+    BlitGraph(static_cast<int>(playerX), static_cast<int>(playerY), invaderTiles[5], 1);
 }
 
 }  // namespace game

@@ -9,7 +9,7 @@ namespace game {
 
 namespace {
 
-constexpr int EditRows = 15;      // fourteen settings and "GAME START"
+constexpr int EditRowCount = 15;  // fourteen settings and "GAME START"
 constexpr int EditStartRow = 14;  // "GAME START"
 constexpr int CursorX = 142;
 constexpr int LabelX = 190;
@@ -21,7 +21,7 @@ constexpr int BlinkHidden = 25;  // frames "GAME START" hides; it then shows for
 constexpr int BlinkPeriodEnd = 50;
 
 // Row labels, drawn exactly as they stand.
-const char* const editLabels[14] = {
+const char* const EditLabels[14] = {
     "ENEMY'S ATTACK",  // 0
     "GAME LEVEL",      // 1
     "ARMOR  Lv",       // 2
@@ -69,7 +69,7 @@ struct EditRow {
 
 // The wraps are uneven on purpose: "CHARGE Lv" tests below 1 but wraps up to 0.
 // clang-format off
-const EditRow editRows[EditRows] = {
+const EditRow EditRows[EditRowCount] = {
     // action    x    setting       scale off  step    low   high     below    above   link
     {EditStep,   340, &enemyAttack, 1,    0,   1,      0,    200,     200,     0,      LinkNone},         // 0 ENEMY'S ATTACK
     {EditStep,   300, &gameLevel,   1,    0,   1,      1,    5,       5,       1,      LinkNone},         // 1 GAME LEVEL
@@ -105,8 +105,8 @@ void DrawWhite(int x, int y, const char* text) {
 }  // namespace
 
 void AdjustEditItem(int delta) {
-    if (editCursor < 0 || editCursor >= EditRows) return;
-    const EditRow& row = editRows[editCursor];
+    if (editCursor < 0 || editCursor >= EditRowCount) return;
+    const EditRow& row = EditRows[editCursor];
     switch (row.action) {
         case EditStep: {
             int32_t n = *row.setting + delta * row.step;
@@ -148,7 +148,7 @@ void UpdateEditScreen() {
     // Drawing first, keys last: a change shows from the next frame on.
     BlitGraph(CursorX, editCursor == EditStartRow ? StartRowY : RowY(editCursor), invaderTiles[4],
               1);
-    for (int r = 0; r < 14; r++) DrawWhite(LabelX, RowY(r), editLabels[r]);
+    for (int r = 0; r < 14; r++) DrawWhite(LabelX, RowY(r), EditLabels[r]);
 
     // 25 frames hidden, 26 shown.
     stateTimer = stateTimer + 1;
@@ -160,8 +160,8 @@ void UpdateEditScreen() {
     DrawWhite(LabelX, HelpY, "Ｚ、Ｘで項目選択、←・→で増減、Ａでゲーム開始");
 
     for (int r = 0; r < 14; r++) {
-        std::snprintf(textBuffer, sizeof textBuffer, "%02d", ShownValue(editRows[r]));
-        DrawWhite(editRows[r].valueX, RowY(r), textBuffer);
+        std::snprintf(textBuffer, sizeof textBuffer, "%02d", ShownValue(EditRows[r]));
+        DrawWhite(EditRows[r].valueX, RowY(r), textBuffer);
     }
 
     // Left and Right act on the row under the cursor before Z and X move it; the start

@@ -7,17 +7,6 @@
 
 namespace game {
 
-namespace {
-
-constexpr int columns = 11;
-
-constexpr int32_t bulletFall = 4;          // every invader bullet falls this much first
-constexpr int32_t bulletRightTurn = 475;   // a drifting bullet turns back left at or past this
-constexpr int32_t bulletLeftTurn = 35;     // and back right at or before this
-constexpr int32_t bulletBottomExit = 444;  // a bullet below this has left the play field
-
-}  // namespace
-
 int EnemyBulletSlotsInUse() {
     return std::clamp(enemyAttack, 0, EnemyBulletSlots);
 }
@@ -28,7 +17,7 @@ void UpdateFormationFire() {
     for (int i = 0; i < InvaderSlots; i++) {
         if (invaders[i].alive == 0) continue;
         bool covered = false;
-        for (int below = i + columns; below < InvaderSlots; below += columns) {
+        for (int below = i + FormationColumns; below < InvaderSlots; below += FormationColumns) {
             if (invaders[below].alive != 0) covered = true;
         }
         if (!covered) UpdateEnemyFire(i);
@@ -41,7 +30,7 @@ void UpdateEnemyFire(int index) {
     if (inv.burstLeft <= 0) {
         // The burst is spent: this call only reloads and draws the pause.
         inv.burstLeft = inv.burstSize;
-        inv.fireWait = rand() % fireTable[inv.type].pauseRange;
+        inv.fireWait = rand() % FireTable[inv.type].pauseRange;
         return;
     }
     if (inv.fireWait <= 0) {
@@ -66,9 +55,9 @@ void SpawnInvaderBullet(int index) {
 
     const Invader& inv = invaders[index];
     Projectile& bullet = enemyBullets[i];
-    bullet.x = inv.x + 15;
-    bullet.y = inv.y + 17;
-    bullet.speed = 4;
+    bullet.x = inv.x + MuzzleDx;
+    bullet.y = inv.y + MuzzleDy;
+    bullet.speed = BulletFall;
     bullet.dx = rand() % 3;
     bullet.pattern = rand() % std::max(gameLevel, 1);
     bullet.active = 1;
@@ -79,15 +68,15 @@ void MoveInvaderBullets() {
     for (int i = 0; i < slots; i++) {
         Projectile& bullet = enemyBullets[i];
         if (bullet.active != 1) continue;
-        bullet.y = bullet.y + bulletFall;
+        bullet.y = bullet.y + BulletFall;  // every invader bullet falls this much first
         switch (bullet.pattern) {
             case 1:
                 bullet.x = bullet.x + bullet.dx;
-                if (bullet.x >= bulletRightTurn) bullet.pattern = 2;
+                if (bullet.x >= FieldRight) bullet.pattern = 2;
                 break;
             case 2:
                 bullet.x = bullet.x - bullet.dx;
-                if (bullet.x <= bulletLeftTurn) bullet.pattern = 1;
+                if (bullet.x <= FieldLeft) bullet.pattern = 1;
                 break;
             case 3:
                 bullet.y = bullet.y - 2;
@@ -98,7 +87,7 @@ void MoveInvaderBullets() {
             default:
                 break;  // 0, and 5 and above: straight down
         }
-        if (bullet.y > bulletBottomExit) bullet.active = 0;
+        if (bullet.y > FieldBottom) bullet.active = 0;
     }
 }
 

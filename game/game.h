@@ -18,14 +18,13 @@ void ReadInput();
 void LoadAssets();
 void PlayBgm();
 void UnloadBgm();
+void ChangeBgm(const char* file);       // the music: the old piece freed, the new one started
 void PlaySound(int sound);              // a sound effect: in the background, from its start
 void LoadBackground(const char* file);  // a full-screen image, freeing the one it replaces
 
-// title.cpp: new game, title screen, stage set-up.
+// title.cpp: new game, title screen.
 void InitTitle();
 void UpdateTitle();
-void InitStage();
-void ResetPlayfield();
 
 // transitions.cpp: fades, READY/GO, stage end, result screen.
 void FadeTitleToGame();
@@ -40,6 +39,7 @@ void TogglePause();
 
 // draw.cpp: the play screen and its heads-up display.
 void DrawGame();
+void DrawInvasionFlash();
 
 // ship.cpp: the player's ship and its shots.
 void MovePlayer();
@@ -49,6 +49,7 @@ void MovePlayerShots();
 int ShotSlotsInUse();  // rapidLevel held to the shot table
 
 // formation.cpp
+void KeepFormationStep();  // the step every reset of the play field restores
 void InitFormation();
 void StepFormation();
 void ResetFormation();
@@ -74,8 +75,11 @@ void CollectItems();
 void ApplyItem(int kind);
 void AddScore(int32_t points);
 
-// stages.cpp: the difficulty curve and the music schedule.
+// stages.cpp: the difficulty curve and the music schedule, stage set-up, play-field reset.
 void AdvanceStage();
+void ClearInvaders();
+void InitStage();
+void ResetPlayfield();
 
 // boss.cpp: set-up, descent, movement.
 void InitBoss();
@@ -91,12 +95,14 @@ void MoveBossBullets();
 // boss_damage.cpp
 void HitBossWithShots();
 void ExplodeBoss();
+void EndBossStage();
 
 // edit.cpp
 void UpdateEditScreen();
 void AdjustEditItem(int delta);
 
 // credits.cpp
+void StartCredits();
 void UpdateCredits();
 
 }  // namespace game

@@ -18,6 +18,15 @@ bool Overlap(int ax, int ay, int bx, int by, int left, int right, int up, int do
     return -left < dx && dx < right && -up < dy && dy < down;
 }
 
+namespace {
+
+// A shot or a bullet against the ship or an invader at (x, y).
+bool TouchesShipSized(const Projectile& p, int x, int y) {
+    return Overlap(p.x, p.y, x, y, ShotWidth, ShipWidth, ShotHeight, ShipHeight);
+}
+
+}  // namespace
+
 void HitInvadersWithShots() {
     const int shotsInUse = ShotSlotsInUse();
     for (int i = 0; i < shotsInUse; i++) {
@@ -27,7 +36,7 @@ void HitInvadersWithShots() {
         // wide for one shot to touch two of them in one frame.
         for (Invader& invader : invaders) {
             if (invader.alive == 0) continue;
-            if (!Overlap(shot.x, shot.y, invader.x, invader.y, 2, 32, 16, 16)) continue;
+            if (!TouchesShipSized(shot, invader.x, invader.y)) continue;
             PlaySound(SoundBlast);
             // An IXION shot pierces and flies on, but earns no hit points.
             if (shot.pattern != ShotIxion) {
@@ -51,7 +60,7 @@ void HitPlayerWithBullets() {
     for (int i = 0; i < bulletsInUse; i++) {
         Projectile& bullet = enemyBullets[i];
         if (bullet.active != 1) continue;
-        if (!Overlap(bullet.x, bullet.y, shipX, shipY, 2, 32, 16, 16)) continue;
+        if (!TouchesShipSized(bullet, shipX, shipY)) continue;
         bullet.active = 0;
         PlaySound(SoundHit);
         armor -= 1;

@@ -12,7 +12,7 @@ struct GameKey {
 };
 
 // Sampled in this order.
-constexpr GameKey gameKeys[] = {
+constexpr GameKey GameKeys[] = {
     {KeyLeft, ScanLeft},      //
     {KeyRight, ScanRight},    //
     {KeyX, ScanX},            //
@@ -28,7 +28,7 @@ void ReadInput() {
     heldKeys = 0;
     pressedKeys = 0;
     anyKeyHeld = 0;
-    for (const GameKey& key : gameKeys) {
+    for (const GameKey& key : GameKeys) {
         if (IsKeyDown(key.scanCode) != 0) heldKeys |= key.bit;
     }
     if (AnyInputPressed() != 0) anyKeyHeld = 1;

@@ -8,9 +8,7 @@ namespace game {
 
 namespace {
 
-// Items fall this far per frame and are lost below this y.
-constexpr int32_t ItemFallStep = 4;
-constexpr int32_t ItemLostBelowY = 444;
+constexpr int32_t ItemFallStep = 4;  // per frame, until it leaves the field's bottom
 
 // Kills between items in HERCULE mode.
 constexpr int32_t HerculeItemInterval = 25;
@@ -23,7 +21,7 @@ constexpr int32_t WeaponExpLimit = 34;
 constexpr int32_t SpeedLimit = 16;
 
 // Points instead of the effect, by ItemKind, when its value is at its limit.
-constexpr uint32_t limitBonus[6] = {
+constexpr uint32_t LimitBonus[6] = {
     200,  // ItemRapid
     100,  // ItemArmorUp
     150,  // ItemCharge
@@ -108,7 +106,7 @@ void MoveItems() {
     for (Projectile& item : items) {
         if (item.active == 0) continue;
         item.y += ItemFallStep;
-        if (item.y > ItemLostBelowY) item.active = 0;
+        if (item.y > FieldBottom) item.active = 0;
     }
 }
 
@@ -117,7 +115,8 @@ void CollectItems() {
     const int shipY = static_cast<int>(playerY);
     for (Projectile& item : items) {
         if (item.active != 1) continue;
-        if (!Overlap(item.x, item.y, shipX, shipY, 8, 32, 8, 16)) continue;
+        if (!Overlap(item.x, item.y, shipX, shipY, ItemSize, ShipWidth, ItemSize, ShipHeight))
+            continue;
         item.active = 0;
         ApplyItem(item.kind);
     }
@@ -127,7 +126,7 @@ void CollectItems() {
 void ApplyItem(int kind) {
     PlaySound(SoundUpgrade);
     score += 1;
-    if (!RaisePowerUp(kind)) score += limitBonus[kind];
+    if (!RaisePowerUp(kind)) score += LimitBonus[kind];
 }
 
 void AddScore(int32_t points) {

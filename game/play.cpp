@@ -6,11 +6,7 @@ namespace game {
 
 namespace {
 
-constexpr int ClearFadeStart = 255;     // a cleared stage fades out from full brightness
 constexpr int GameOverFadeStart = 500;  // a lost game holds full brightness for 50 frames more
-
-constexpr int32_t NoBlast = 10;   // playerBlast: the ship is not exploding
-constexpr int32_t BlastOver = 8;  // playerBlast: the explosion has run out
 
 void RunBossStep() {
     switch (bossPhase) {
@@ -35,7 +31,7 @@ void RunEndChecks() {
     const int32_t blast = playerBlast;
     if (enemiesLeft == 0) {
         screenState = ScreenStageEndFadeOut;
-        stateTimer = ClearFadeStart;
+        fadeBrightness = FullBrightness;
         // A clear saves a ship that is going down in the same frame.
         if (armor <= 0) armor += 1;
     }
@@ -83,7 +79,7 @@ void HandlePlayerDeath() {
         // The fade sees continues below 0 and takes the game-over road. The music is
         // only stopped; the next new game frees it.
         screenState = ScreenStageEndFadeOut;
-        stateTimer = GameOverFadeStart;
+        fadeBrightness = GameOverFadeStart;
         StopSoundHandle(bgmHandle);
         return;
     }

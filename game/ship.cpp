@@ -10,7 +10,7 @@ namespace {
 
 // The ship's sideways direction by the four low key bits (Left, Right, X, A): it moves
 // only while exactly one of Left and Right is held and A is not.
-constexpr double directionTable[16] = {
+constexpr double DirectionTable[16] = {
     0.0,   // 0: none
     -1.0,  // 1: Left
     1.0,   // 2: Right
@@ -29,29 +29,29 @@ constexpr double directionTable[16] = {
     0.0,   // 15: A, X, Left, Right
 };
 
-constexpr double shipLeftLimit = 35.0;
-constexpr double shipRightLimit = 448.0;
+constexpr double ShipLeftLimit = FieldLeft;
+constexpr double ShipRightLimit = 448.0;
 
-constexpr int32_t fireMaskLow = 0x20;   // Z alone
-constexpr int32_t fireMaskHigh = 0x2C;  // Z with A and X: the last combination that fires
+constexpr int32_t FireMaskLow = 0x20;   // Z alone
+constexpr int32_t FireMaskHigh = 0x2C;  // Z with A and X: the last combination that fires
 
-constexpr int32_t shotRise = 5;          // pixels per frame of a fresh shot
-constexpr int32_t ixionRise = 10;        // IXION flies twice as fast
-constexpr int32_t boundRightTurn = 475;  // a bouncing shot turns back left at or past this
-constexpr int32_t boundLeftTurn = 35;    // and back right at or before this
-constexpr int32_t shotTopExit = -16;     // a shot above this has left the screen
+constexpr int32_t ShotRise = 5;               // pixels per frame of a fresh shot
+constexpr int32_t IxionRise = 10;             // IXION flies twice as fast
+constexpr int32_t ShotTopExit = -ShotHeight;  // a shot above this has left the screen
 
 }  // namespace
 
 // Only the shot slots that "RAPID Lv" allows, never more than the table holds.
-int ShotSlotsInUse() { return std::clamp(rapidLevel, 0, PlayerShotSlots); }
+int ShotSlotsInUse() {
+    return std::clamp(rapidLevel, 0, PlayerShotSlots);
+}
 
 void MovePlayer() {
-    playerX = playerX + speedLevel * directionTable[heldKeys & 0x0F];
-    if (playerX < shipLeftLimit) {
-        playerX = shipLeftLimit;
-    } else if (playerX > shipRightLimit) {
-        playerX = shipRightLimit;
+    playerX = playerX + speedLevel * DirectionTable[heldKeys & 0x0F];
+    if (playerX < ShipLeftLimit) {
+        playerX = ShipLeftLimit;
+    } else if (playerX > ShipRightLimit) {
+        playerX = ShipRightLimit;
     }
 }
 
@@ -63,7 +63,7 @@ void CycleEquip() {
 
 void FirePlayerShot() {
     if (fireCooldown > 0) fireCooldown = fireCooldown - 1;
-    if (heldKeys < fireMaskLow || heldKeys > fireMaskHigh || fireCooldown != 0) return;
+    if (heldKeys < FireMaskLow || heldKeys > FireMaskHigh || fireCooldown != 0) return;
 
     const int slots = ShotSlotsInUse();
     int i = 0;
@@ -75,8 +75,8 @@ void FirePlayerShot() {
     Projectile& shot = playerShots[i];
     shot.active = 1;
     shot.x = static_cast<int32_t>(playerX) + 14;
-    shot.y = static_cast<int32_t>(playerY) - 16;
-    shot.speed = shotRise;
+    shot.y = static_cast<int32_t>(playerY) - ShotHeight;
+    shot.speed = ShotRise;
     shot.dx = rand() % 5;
     shot.pattern = equip;
     fireCooldown = chargeWait;
@@ -90,17 +90,17 @@ void MovePlayerShots() {
         switch (shot.pattern) {
             case ShotBound1:
                 shot.x = shot.x + shot.dx;
-                if (shot.x >= boundRightTurn) shot.pattern = ShotBound2;
+                if (shot.x >= FieldRight) shot.pattern = ShotBound2;
                 break;
             case ShotBound2:
                 shot.x = shot.x - shot.dx;
-                if (shot.x <= boundLeftTurn) shot.pattern = ShotBound1;
+                if (shot.x <= FieldLeft) shot.pattern = ShotBound1;
                 break;
             case ShotStupid:
                 shot.y = shot.y + shot.dx;
                 break;
             case ShotIxion:
-                shot.speed = ixionRise;
+                shot.speed = IxionRise;
                 break;
             case ShotTrap1:
                 // Becomes a bouncing shot in its first move; the sideways move starts next frame.
@@ -117,7 +117,7 @@ void MovePlayerShots() {
                 break;  // NORMAL
         }
         shot.y = shot.y - shot.speed;
-        if (shot.y < shotTopExit) shot.active = 0;
+        if (shot.y < ShotTopExit) shot.active = 0;
     }
 }
 

@@ -1,5 +1,5 @@
-// The difficulty curve and the music schedule, applied once for every stage reached by
-// clearing the one before.
+// The stages: the difficulty curve and the music schedule, applied once for every stage
+// reached by clearing the one before; the set-up of each stage; the reset of the play field.
 #include <cstdint>
 
 #include "game/game.h"
@@ -25,7 +25,7 @@ struct StageChange {
 };
 
 // Every stage not listed changes nothing beyond the one more bullet slot.
-constexpr StageChange stageChanges[] = {
+constexpr StageChange StageChanges[] = {
     {6, 0, 0, Keep, Keep, false, "data/bgm/bgm2.mp3"},     // stage 6
     {11, 1, -8, Keep, Keep, false, "data/bgm/bgm3.mp3"},   // stage 11
     {16, 0, 8, Keep, Keep, false, "data/bgm/bgm4.mp3"},    // stage 16
@@ -42,7 +42,7 @@ constexpr StageChange stageChanges[] = {
 void AdvanceStage() {
     if (enemyAttack < AttackGrowthLimit) enemyAttack += 1;
 
-    for (const StageChange& change : stageChanges) {
+    for (const StageChange& change : StageChanges) {
         if (change.stage != stage) continue;
         gameLevel += change.levelStep;
         enemyAttack += change.attackStep;
@@ -54,11 +54,45 @@ void AdvanceStage() {
         }
         if (change.music != nullptr) {
             // The new piece starts from its beginning while the next stage fades in.
-            UnloadBgm();
-            bgmHandle = LoadSoundFile(change.music);
-            PlayBgm();
+            ChangeBgm(change.music);
         }
     }
+}
+
+// Every invader not alive and not exploding: a new game and each stage start from here.
+void ClearInvaders() {
+    for (Invader& inv : invaders) {
+        inv.alive = 0;
+        inv.anim = NoBlast;
+    }
+}
+
+void InitStage() {
+    // Also clears the boss's gun mounts and any puffs: they share the table.
+    ClearInvaders();
+    screenState = ScreenReady;
+    stateTimer = ReadyFrames;
+    if (bossStage == 0) {
+        enemiesLeft = (FormationRows - rowsRemoved) * FormationColumns;
+        InitFormation();
+    } else {
+        InitBoss();
+    }
+    ResetPlayfield();
+}
+
+void ResetPlayfield() {
+    playerX = 240.0;
+    playerY = 430.0;
+    playerBlast = NoBlast;
+    fireCooldown = 0;
+    playerFlash = 0;
+    // Whatever part of each table is in use.
+    for (Projectile& p : enemyBullets) p.active = 0;
+    for (Projectile& p : playerShots) p.active = 0;
+    for (Projectile& p : items) p.active = 0;
+    formationDir = 0;
+    formationStep = savedFormationStep;
 }
 
 }  // namespace game

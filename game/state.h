@@ -1,9 +1,12 @@
-// All of the game's state: three record types, five object tables, one constant table,
-// the text buffer and every scalar variable, with its width and its value at launch.
+// All of the game's state: three record types, the enumerations of its values, one constant
+// table, and every variable (object tables, text buffer, scalars), declared from the table
+// in variables.def, where each stands with its width and its value at launch.
 // Nothing is allocated while the game runs; every rule reads and writes these directly.
 #pragma once
 
 #include <cstdint>
+
+#include "game/constants.h"
 
 namespace game {
 
@@ -22,7 +25,7 @@ struct Projectile {
 
 // One layout for the 55 invaders, the boss's seven gun mounts and the death puffs.
 struct Invader {
-    int8_t type;           // 0-2 formation rows (and fireTable row), 3-6 gun mounts
+    int8_t type;           // 0-2 formation rows (and FireTable row), 3-6 gun mounts
     uint8_t alive;         // 1 alive
     int32_t x;             // left edge
     int32_t y;             // top edge
@@ -30,7 +33,7 @@ struct Invader {
     int32_t fireInterval;  // reload value of fireWait within a burst
     int32_t burstLeft;     // shots left in the current burst
     int32_t burstSize;     // reload value of burstLeft
-    int32_t anim;          // 10 not exploding; 0-7 explosion frame; 8 explosion over
+    int32_t anim;          // NoBlast, else its explosion frame 0-7; BlastOver at its end
 };
 
 // The boss of stage 30.
@@ -108,14 +111,6 @@ enum SoundIndex : int32_t {
     SoundClear = 5,
 };
 
-// ---- Table sizes ---------------------------------------------------------------------
-
-inline constexpr int PlayerShotSlots = 50;
-inline constexpr int EnemyBulletSlots = 200;
-inline constexpr int ItemSlots = 10;
-inline constexpr int InvaderSlots = 55;
-inline constexpr int TextBufferSize = 20;
-
 // ---- Constant tables -----------------------------------------------------------------
 
 struct FireTiming {
@@ -125,7 +120,7 @@ struct FireTiming {
 };
 
 // Fire timing by Invader type.
-inline constexpr FireTiming fireTable[7] = {
+inline constexpr FireTiming FireTable[7] = {
     {1, 1, 20},     // 0: invaders of rows 3 and 4
     {5, 3, 30},     // 1: invaders of rows 1 and 2
     {1, 10, 50},    // 2: invaders of row 0
@@ -135,100 +130,22 @@ inline constexpr FireTiming fireTable[7] = {
     {1, 8, 200},    // 6: one gun mount
 };
 
-// ---- Object tables -------------------------------------------------------------------
+// ---- The variables -------------------------------------------------------------------
 
-extern Projectile playerShots[PlayerShotSlots];    // only the first rapidLevel are used
-extern Projectile enemyBullets[EnemyBulletSlots];  // only the first enemyAttack are used
-extern Projectile items[ItemSlots];                // falling power-ups
-extern Invader invaders[InvaderSlots];  // row * 11 + column; boss stage: mounts 0-6, puffs
-extern Boss boss;
-
-extern char textBuffer[TextBufferSize];  // every drawn number or name is formatted here
-
-// ---- Screens and frames --------------------------------------------------------------
-
-extern int8_t screenState;       // 12 at launch: the handler run each pass
-extern int32_t stateTimer;       // title blink, fade brightness, READY count, result wait,
-                                 // boss descent and death steps, credits delay, edit blink
-extern int32_t frameCounter;     // passes since last reset; paces the formation
-extern uint8_t running;          // 1 while not paused
-extern int32_t backgroundImage;  // the current full-screen image
-extern int32_t bgmHandle;        // the current music
-
-// ---- Input ---------------------------------------------------------------------------
-
-extern int32_t heldKeys;      // key bits held this frame
-extern int32_t prevHeldKeys;  // heldKeys of the previous frame
-extern int32_t pressedKeys;   // key bits newly down this frame
-extern int32_t anyKeyHeld;    // 1 when any input at all is held
-
-// ---- The ship ------------------------------------------------------------------------
-
-extern double playerX;         // left edge, 35.0 to 448.0 in play
-extern double playerY;         // top edge, always 430.0 after a reset
-extern int32_t speedLevel;     // "SPEED  Lv": pixels per frame
-extern int32_t savedSpeed;     // the speed a continue restores
-extern int32_t fireCooldown;   // frames until the ship may fire again
-extern int32_t chargeWait;     // "CHARGE Lv": cooldown after each shot
-extern int32_t armor;          // armor points left
-extern int32_t maxArmor;       // "ARMOR  Lv"
-extern int32_t rapidLevel;     // "RAPID Lv": shot slots in use, 1 to 50
-extern int32_t continues;      // "CONTINUE": below 0 ends the game
-extern int32_t playerBlast;    // 10 none, 0-7 explosion step, 8 over
-extern int32_t playerFlash;    // 2 from a hit until the ship is next drawn
-extern int32_t weaponLevel;    // "WEPON  Lv": highest shot type unlocked
-extern int32_t equipExp;       // "EQUIPEXP": weapon experience, 0 to 34
-extern int32_t equip;          // "EQUIP": the selected shot type
-extern int32_t itemDropCount;  // kills still to come before the next item
-
-// ---- Score ---------------------------------------------------------------------------
-
-extern uint32_t score;
-extern uint32_t hiScore;          // 10000 at launch; only ever raised
-extern uint32_t nextExtendScore;  // 2000 at launch; +1600 per extend, kept across games
-
-// ---- Stage, formation and enemies ----------------------------------------------------
-
-extern int32_t stage;               // "STAGE": 1 to 30 in play, 31 after the boss
-extern int32_t enemiesLeft;         // invaders alive; formation pace; title key delay
-extern int32_t enemyAttack;         // "ENEMY'S ATTACK": bullet slots in use
-extern int32_t gameLevel;           // "GAME LEVEL": bullet patterns; death waves; credits page
-extern int32_t rowsRemoved;         // normal stages: rows left out; also bossPhase (below)
-extern int32_t& bossPhase;          // boss stage: BossFighting to BossFinalBlast; credits roll
-extern int32_t formationStep;       // +7 moving right, -7 moving left
-extern int32_t formationDir;        // 0 right, 1 left
-extern int32_t savedFormationStep;  // restored to formationStep by every play-field reset
-extern uint8_t bossStage;           // 1 on the boss stage
-
-// ---- The boss ------------------------------------------------------------------------
-
-extern int32_t bossHp;       // "BOSSHP"; below 1 tells the result screen the boss was beaten
-extern int32_t bossMode;     // "BOSSMODE": sideways speed setting 0 to 3
-extern int32_t bossBob;      // 0 none, 1 rising, 2 sinking
-extern int32_t bossCounter;  // type-3 pattern cycle; next puff entry; credits roll y
-
-// ---- Modes ---------------------------------------------------------------------------
-
-extern uint8_t herculeMode;  // 1 in HERCULE mode
-extern uint8_t editMode;     // 1 when edit mode was chosen at the title
-extern int32_t editCursor;   // edit screen row, 0 to 14
-
-// ---- Asset handles -------------------------------------------------------------------
-
-extern int32_t missileTiles[3];   // enemy bullet, ship shot, boss bullet
-extern int32_t invaderTiles[10];  // invaders 0-2, ship 3, cursor 4, hit flash 5, HERCULE 7
-extern int32_t blastTiles[7];     // explosion frames
-extern int32_t lifeTiles[2];      // armor pip full, empty
-extern int32_t itemTiles[6];      // items by kind
-extern int32_t bossTiles[2];      // boss, boss hit flash
-extern int32_t soundHandles[6];   // by SoundIndex
+// Declared from the one table of the game's variables, with their roles beside them.
+#define GAME_VARIABLE(type, name, launch, shown) extern type name;
+#define GAME_TABLE(type, name, entries, shown) extern type name[entries];
+#define GAME_ALIAS(type, name, of, shown) extern type& name;
+#include "game/variables.def"
+#undef GAME_VARIABLE
+#undef GAME_TABLE
+#undef GAME_ALIAS
 
 // ---- The game's random numbers -------------------------------------------------------
 
 // The one generator: state * 214013 + 2531011 mod 2^32, result bits 16 to 30 (0 to 32767).
-// State 1 at launch, never reseeded, so every run draws the same sequence.
+// randState is 1 at launch, never reseeded, so every run draws the same sequence.
 int rand();
-extern uint32_t randState;
 
 // Puts every variable and table back to its value at launch (for test runs that start
 // the game more than once in one process).

@@ -1,4 +1,4 @@
-// New game, title screen and stage set-up.
+// New game and the title screen.
 #include "game/game.h"
 #include "kit/kit.h"
 
@@ -30,14 +30,13 @@ constexpr int32_t Keep = -1;  // savedSpeed: left as it was
 // clang-format off
 // Columns: armor, maxArmor, chargeWait, rapidLevel, equipExp, weaponLevel, gameLevel,
 // speedLevel, savedSpeed, bossBob, bossMode, bossHp, editMode, herculeMode.
-constexpr ModeSettings newGameSettings{3, 3, 49,  1,  0, 0, 1,  3, 3,    0, 0, 20000, 0, 0};
-constexpr ModeSettings editSettings   {3, 3, 49,  1, 33, 6, 1,  3, Keep, 1, 1, 20000, 1, 0};
-constexpr ModeSettings herculeSettings{1, 1,  0, 50, 34, 6, 3, 16, 16,   1, 0, 50000, 0, 1};
+constexpr ModeSettings NewGameSettings{3, 3, 49,  1,  0, 0, 1,  3, 3,    0, 0, 20000, 0, 0};
+constexpr ModeSettings EditSettings   {3, 3, 49,  1, 33, 6, 1,  3, Keep, 1, 1, 20000, 1, 0};
+constexpr ModeSettings HerculeSettings{1, 1,  0, 50, 34, 6, 3, 16, 16,   1, 0, 50000, 0, 1};
 // clang-format on
 
-constexpr int FirstStageInvaders = 55;  // enemiesLeft once play starts
-constexpr int PromptShownFrames = 25;   // blink counter 0-24 shows the prompt
-constexpr int PromptPeriodLast = 50;    // the counter runs 0 to 50
+constexpr int PromptShownFrames = 25;  // blink counter 0-24 shows the prompt
+constexpr int PromptPeriodLast = 50;   // the counter runs 0 to 50
 
 // The ship's values, set alike by a new game and by both modes.
 void ApplyShipSettings(const ModeSettings& m) {
@@ -72,13 +71,6 @@ void ChooseMode(const ModeSettings& m, uint8_t alreadyChosen) {
     ApplyBossAndModeSettings(m);
 }
 
-void ClearInvaders() {
-    for (Invader& inv : invaders) {
-        inv.alive = 0;
-        inv.anim = 10;
-    }
-}
-
 }  // namespace
 
 void InitTitle() {
@@ -91,14 +83,14 @@ void InitTitle() {
     score = 0;
     // Every way into a new game has left bossStage and rowsRemoved at 0: a full grid.
     InitFormation();
-    ApplyShipSettings(newGameSettings);
+    ApplyShipSettings(NewGameSettings);
     // After a lost game the music was only stopped: free it before loading the first music.
     if (bgmHandle != 0) UnloadBgm();
     bgmHandle = LoadSoundFile("data/bgm/bgm1.mp3");  // starts once the field has faded in
     bossStage = 0;
     bossPhase = 0;
     bossCounter = 0;
-    ApplyBossAndModeSettings(newGameSettings);
+    ApplyBossAndModeSettings(NewGameSettings);
     running = 1;
 }
 
@@ -117,45 +109,17 @@ void UpdateTitle() {
     if (stateTimer > PromptPeriodLast) stateTimer = 0;
 
     if (heldKeys == KeyHome) {
-        ChooseMode(editSettings, editMode);
+        ChooseMode(EditSettings, editMode);
     } else if (heldKeys == KeyInsert) {
-        ChooseMode(herculeSettings, herculeMode);
-    } else if (anyKeyHeld == 1 && enemiesLeft == 0) {
+        ChooseMode(HerculeSettings, herculeMode);
+    } else if (anyKeyHeld == 1 && titleKeyDelay == 0) {
         screenState = ScreenTitleFadeOut;
-        stateTimer = 255;  // the fade-out's brightness
-        enemiesLeft = FirstStageInvaders;
-    } else if (enemiesLeft != 0) {
+        fadeBrightness = FullBrightness;
+        enemiesLeft = InvaderSlots;  // the first stage's full formation
+    } else if (titleKeyDelay != 0) {
         // The key-accept delay after a result screen or the credits.
-        enemiesLeft -= 1;
+        titleKeyDelay -= 1;
     }
-}
-
-void InitStage() {
-    // Also clears the boss's gun mounts and any puffs: they share the table.
-    ClearInvaders();
-    screenState = ScreenReady;
-    stateTimer = 100;  // the READY/GO count
-    if (bossStage == 0) {
-        enemiesLeft = (5 - rowsRemoved) * 11;
-        InitFormation();
-    } else {
-        InitBoss();
-    }
-    ResetPlayfield();
-}
-
-void ResetPlayfield() {
-    playerX = 240.0;
-    playerY = 430.0;
-    playerBlast = 10;
-    fireCooldown = 0;
-    playerFlash = 0;
-    // Whatever part of each table is in use.
-    for (Projectile& p : enemyBullets) p.active = 0;
-    for (Projectile& p : playerShots) p.active = 0;
-    for (Projectile& p : items) p.active = 0;
-    formationDir = 0;
-    formationStep = savedFormationStep;
 }
 
 }  // namespace game

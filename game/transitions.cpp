@@ -9,15 +9,11 @@ namespace game {
 
 namespace {
 
-constexpr int FadeStep = 5;              // brightness per frame
-constexpr int FullBrightness = 255;      //
-constexpr int ReadyFrames = 100;         // READY and GO together
-constexpr int GoFrames = 20;             // the last frames of the count show GO
-constexpr int ResultFrames = 300;        // the result image waits this long for a key
-constexpr int ClearJingleAt = 250;       // the first value after 255: a clear's first frame
+constexpr int FadeStep = 5;        // brightness per frame
+constexpr int GoFrames = 20;       // the last frames of the count show GO
+constexpr int ResultFrames = 300;  // the result image waits this long for a key
+constexpr int ClearJingleAt = FullBrightness - FadeStep;  // a clear's first frame of fading
 constexpr int KeyDelayAfterResult = 20;  // the title's key-accept delay after a result
-constexpr int CreditsRollStartY = 490;   // the staff roll's first y
-constexpr int CreditsStartDelay = 9;     // frames of the ending image before the roll
 
 void Shade(int value) {
     SetDrawShade(value, value, value);
@@ -32,9 +28,9 @@ void DrawBackground() {
 void FadeTitleToGame() {
     if (screenState == ScreenTitleFadeOut) {
         DrawBackground();
-        Shade(stateTimer);
-        stateTimer -= FadeStep;
-        if (stateTimer <= 0) {
+        Shade(fadeBrightness);
+        fadeBrightness -= FadeStep;
+        if (fadeBrightness <= 0) {
             if (editMode == 0) {
                 screenState = ScreenFieldFadeIn;
             } else {
@@ -49,9 +45,9 @@ void FadeTitleToGame() {
     }
 
     DrawBackground();
-    stateTimer += FadeStep;
-    Shade(stateTimer);
-    if (stateTimer >= FullBrightness) {
+    fadeBrightness += FadeStep;
+    Shade(fadeBrightness);
+    if (fadeBrightness >= FullBrightness) {
         screenState = ScreenReady;
         stateTimer = ReadyFrames;
         // The new game's music, whichever stage the edit screen chose.
@@ -77,11 +73,11 @@ void UpdateReady() {
 void FadeStageEnd() {
     if (screenState == ScreenStageEndFadeOut) {
         DrawBackground();
-        Shade(stateTimer);
-        stateTimer -= FadeStep;
+        Shade(fadeBrightness);
+        fadeBrightness -= FadeStep;
         // A lost game starts from 500 and passes 250 late, silently.
-        if (stateTimer == ClearJingleAt && continues >= 0) PlaySound(SoundClear);
-        if (stateTimer <= 0) {
+        if (fadeBrightness == ClearJingleAt && continues >= 0) PlaySound(SoundClear);
+        if (fadeBrightness <= 0) {
             screenState = ScreenStageEndFadeIn;
             if (continues < 0) {
                 bossPhase = 0;
@@ -98,9 +94,9 @@ void FadeStageEnd() {
     }
 
     DrawBackground();
-    stateTimer += FadeStep;
-    Shade(stateTimer);
-    if (stateTimer >= FullBrightness) {
+    fadeBrightness += FadeStep;
+    Shade(fadeBrightness);
+    if (fadeBrightness >= FullBrightness) {
         if (stage <= 30 && continues >= 0) {
             screenState = ScreenNextStage;
         } else {
@@ -117,15 +113,10 @@ void UpdateResultScreen() {
         return;
     }
     if (bossHp > 0) {
-        enemiesLeft = KeyDelayAfterResult;
+        titleKeyDelay = KeyDelayAfterResult;
         screenState = ScreenNewGame;
     } else {
-        // The boss was beaten: on to the staff roll.
-        screenState = ScreenCredits;
-        bossCounter = CreditsRollStartY;
-        gameLevel = 0;
-        bossPhase = 0;
-        stateTimer = CreditsStartDelay;
+        StartCredits();  // the boss was beaten: on to the staff roll
     }
 }
 

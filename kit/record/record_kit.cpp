@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "kit/kit.h"
@@ -59,7 +58,7 @@ void HoldKeysForFrame() {
 // Called whenever a new pass begins.
 void BeginPass(int frame) {
     kit.frame = frame;
-    kit.tracing = kit.traceAll || kit.traceFrames.count(frame) != 0;
+    kit.tracing = kit.traceAll || kit.traceFrames.Contains(frame);
     HoldKeysForFrame();
 }
 
@@ -75,12 +74,41 @@ json SoundName(int sound) {
     return h ? json(h->name) : json(nullptr);
 }
 
+void Passes::Add(int first, int last) {
+    spans.emplace_back(first, last);
+}
+
+void Passes::Finish() {
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int, int>> joined;
+    for (const auto& span : spans) {
+        if (!joined.empty() && span.first <= joined.back().second + 1) {
+            joined.back().second = std::max(joined.back().second, span.second);
+        } else {
+            joined.push_back(span);
+        }
+    }
+    spans = std::move(joined);
+}
+
+bool Passes::Contains(int pass) const {
+    // The last span that starts at or before the pass.
+    auto after =
+        std::upper_bound(spans.begin(), spans.end(), pass,
+                         [](int p, const std::pair<int, int>& span) { return p < span.first; });
+    return after != spans.begin() && pass <= std::prev(after)->second;
+}
+
 void Reset() {
     kit = Kit{};
 }
 
 void Emit(json line) {
-    kit.out.push_back(std::move(line));
+    if (kit.sink) {
+        kit.sink(line);
+    } else {
+        kit.out.push_back(std::move(line));
+    }
 }
 
 void StartRun() {
@@ -170,14 +198,6 @@ int PresentBackScreen() {
     int r = kit.sdlStarted ? sdlkit::PresentBackScreen() : 0;
     if (kit.tracing) rk::Log("PresentBackScreen", json::array(), r);
     if (kit.afterPass) kit.afterPass(kit.frame);
-    if (kit.sdlStarted) {
-        for (const auto& [frame, file] : kit.shots) {
-            if (frame == kit.frame && !sdlkit::SaveBackScreenPng(file)) {
-                std::fprintf(stderr, "cannot save the shot of pass %d as %s\n", frame,
-                             file.c_str());
-            }
-        }
-    }
     return r;
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +19,15 @@ struct Handle {
     int sdl;  // the SDL kit's handle when drawing through it
 };
 
+// Pass numbers as sorted spans first..last apart from each other: a wide range of passes
+// costs no more than a narrow one, and a pass is found by halving.
+struct Passes {
+    std::vector<std::pair<int, int>> spans;
+    void Add(int first, int last);
+    void Finish();  // sorts and joins the spans added; before Contains
+    bool Contains(int pass) const;
+};
+
 struct Kit {
     std::string root = ".";
     bool useSdl = false;
@@ -29,8 +37,7 @@ struct Kit {
     int frames = 0;  // after this pass the window counts as closed
     bool traceAll = false;
     bool tracing = false;  // the current pass is traced
-    std::set<int> traceFrames;
-    std::vector<std::pair<int, std::string>> shots;
+    Passes traceFrames;
     std::vector<keyscript::Line> script;
     keyscript::Cursor keys;
     // When set, gives the keys of every pass in place of the script.
@@ -40,6 +47,8 @@ struct Kit {
     std::function<void(int pass)> afterPass;
     uint32_t held = 0;
     std::vector<Handle> handles;  // handle n is handles[n - 1]
+    // Where each line of output goes as it is made; when unset, kept in out.
+    std::function<void(const nlohmann::ordered_json& line)> sink;
     std::vector<nlohmann::ordered_json> out;
 };
 

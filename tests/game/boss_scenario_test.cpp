@@ -85,8 +85,8 @@ class BossScenario : public bossfixture::BossStage {
             EXPECT_EQ(invaders[i].alive, 1);
             EXPECT_EQ(invaders[i].x, 145 + bossfixture::mountPlaces[i].x);
             EXPECT_EQ(invaders[i].y, 30 + bossfixture::mountPlaces[i].y);
-            EXPECT_EQ(invaders[i].fireWait, fireTable[invaders[i].type].interval);
-            EXPECT_EQ(invaders[i].burstLeft, fireTable[invaders[i].type].burst);
+            EXPECT_EQ(invaders[i].fireWait, FireTable[invaders[i].type].interval);
+            EXPECT_EQ(invaders[i].burstLeft, FireTable[invaders[i].type].burst);
         }
         EXPECT_EQ(screenState, ScreenReady);
         EXPECT_EQ(stateTimer, 100);

@@ -19,7 +19,7 @@ void ExpectMountsBesideBoss(const char* when) {
     for (int i = 0; i < 7; i++) {
         SCOPED_TRACE(testing::Message() << when << ", mount " << i);
         const Invader& m = invaders[i];
-        const FireTiming& t = fireTable[mountPlaces[i].type];
+        const FireTiming& t = FireTable[mountPlaces[i].type];
         EXPECT_EQ(m.alive, 1);
         EXPECT_EQ(m.type, mountPlaces[i].type);
         EXPECT_EQ(m.x, boss.x + mountPlaces[i].x);

@@ -17,7 +17,7 @@ class EnemyFireTest : public MarchTest {
     // Only one invader on the field: the lowest of its column.
     static void LoneInvader(int index, int8_t type) {
         for (game::Invader& inv : invaders) inv.alive = 0;
-        const game::FireTiming& t = game::fireTable[type];
+        const game::FireTiming& t = game::FireTable[type];
         invaders[index] =
             game::Invader{type, 1, 200, 100, t.interval, t.interval, t.burst, t.burst, 10};
     }
@@ -90,7 +90,7 @@ struct Shot {
 };
 
 std::vector<Shot> ExpectedShots(int8_t type, int calls, RefRand& ref, int gameLevel) {
-    const game::FireTiming& t = game::fireTable[type];
+    const game::FireTiming& t = game::FireTable[type];
     std::vector<Shot> shots;
     int call = t.interval + 1;
     while (call <= calls) {

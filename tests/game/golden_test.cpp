@@ -183,7 +183,7 @@ TEST(ReplayShot, ThatCannotBeSavedIsReported) {
     const sdlreplay::Run run =
         sdlreplay::RunSdl(dir, "--root '" + std::string(CORVESSA_SOURCE_DIR) +
                                    "' --frames 2 --shot 2:" + dir + "/no-such-folder/2.png");
-    EXPECT_EQ(run.exitCode, 0) << "the game's own exit code";
+    EXPECT_EQ(run.exitCode, 1) << "a shot not saved is the run's failure";
     EXPECT_NE(run.errors.find("cannot save the shot of pass 2"), std::string::npos) << run.errors;
     std::filesystem::remove_all(dir);
 }

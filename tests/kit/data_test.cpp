@@ -180,6 +180,89 @@ TEST(DataFiles, CyanTextHasDarkGroundOnTitleAndEndings) {
     CheckQuietForCyanText("end2.jpg", 32, 460, 224, 476, 40.0);     // "PRESS ANY KEY"
 }
 
+// The planets as the pictures draw them: centre and radius in pixels, and a sprite drawn
+// over one (left, top, width, height), which is no part of its land.
+struct Planet {
+    const char* file;
+    double cx, cy, r;
+    int sprite[4];
+};
+
+const std::vector<Planet> kPlanets = {
+    {"title2.jpg", 320, 1040, 640, {}},                // the giant world under the title
+    {"title2.jpg", 70, 262, 30, {}},                   // its small moon
+    {"gover.jpg", 320, 780, 420, {288, 360, 64, 32}},  // the burning world, a blast on it
+    {"end1.jpg", -250, 300, 360, {}},                  // home, left of the credits
+    {"end2.jpg", 570, 560, 330, {}},                   // home, under "THE END"
+};
+
+bool OnSprite(const Planet& planet, int x, int y) {
+    const int* s = planet.sprite;
+    return x >= s[0] && x < s[0] + s[2] && y >= s[1] && y < s[1] + s[3];
+}
+
+int ColourStep(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+// A planet's land lies on its sphere: it ends in the haze before the limb, so that along
+// the limb the colour changes only gently, and no coastline runs down a straight column
+// (a cut through the land) except where the limb itself runs down the picture.
+TEST(DataFiles, PlanetsLandFollowsItsSphere) {
+    for (const Planet& planet : kPlanets) {
+        Picture p;
+        ASSERT_TRUE(ReadPicture(DataPath(planet.file), p)) << planet.file;
+        // Along the limb, 2 pixels inside it, a step of a pixel at a time.
+        const double inside = planet.r - 2.5;
+        int worstLimb = 0;
+        double worstAngle = 0;
+        const int steps = static_cast<int>(2 * M_PI * inside);
+        Rgb last{-1, 0, 0};
+        for (int k = 0; k <= steps; ++k) {
+            const double a = 2 * M_PI * k / steps;
+            const int x = static_cast<int>(std::floor(planet.cx + inside * std::cos(a)));
+            const int y = static_cast<int>(std::floor(planet.cy + inside * std::sin(a)));
+            if (x < 0 || x >= p.w || y < 0 || y >= p.h || OnSprite(planet, x, y)) {
+                last.r = -1;
+                continue;
+            }
+            const Rgb c = p.At(x, y);
+            if (last.r >= 0 && ColourStep(c, last) > worstLimb) {
+                worstLimb = ColourStep(c, last);
+                worstAngle = a;
+            }
+            last = c;
+        }
+        EXPECT_LT(worstLimb, 60) << planet.file << ": land meets the limb at ("
+                                 << planet.cx + inside * std::cos(worstAngle) << ", "
+                                 << planet.cy + inside * std::sin(worstAngle) << ")";
+        // Sharp edges (a step across two pixels far larger than the steps beside it) that
+        // stay on one column for many rows, inside the disc, where the limb crosses the
+        // columns rather than running down them.
+        int longest = 0, atX = 0, atY = 0;
+        for (int x = 3; x < p.w - 3; ++x) {
+            int run = 0;
+            for (int y = 0; y < p.h; ++y) {
+                const double dx = x + 0.5 - planet.cx, dy = y + 0.5 - planet.cy;
+                const bool across = std::fabs(dy) > 0.34 * planet.r;
+                const bool within = std::hypot(dx, dy) < planet.r - 4 && !OnSprite(planet, x, y);
+                const int step = ColourStep(p.At(x + 1, y), p.At(x - 1, y));
+                const int beside = std::max(ColourStep(p.At(x + 3, y), p.At(x + 1, y)),
+                                            ColourStep(p.At(x - 1, y), p.At(x - 3, y)));
+                const bool edge = step > 45 && step * 5 > beside * 9;
+                run = across && within && edge ? run + 1 : 0;
+                if (run > longest) longest = run, atX = x, atY = y;
+            }
+        }
+        EXPECT_LT(longest, 24) << planet.file << ": a straight cut down column " << atX << " for "
+                               << longest << " rows, ending at row " << atY;
+        std::printf(
+            "%s (%g, %g, r %g): largest step along the limb %d, longest straight "
+            "edge %d rows at x %d\n",
+            planet.file, planet.cx, planet.cy, planet.r, worstLimb, longest, atX);
+    }
+}
+
 TEST(DataFiles, TheKitsLoadersDecodeEveryFile) {
     sdlkit::Options options;
     options.pacing = false;
@@ -252,8 +335,32 @@ TEST_F(Decoded, EffectsAreShortAndAudible) {
         EXPECT_LT(seconds, 4.0) << name;
         double peak = 0;
         for (double v : x) peak = std::max(peak, std::fabs(v));
-        EXPECT_GT(peak, 0.3) << name;
-        EXPECT_LT(peak, 0.999) << name << " clips";
+        // Set under the music, with room for several at once over it (the mix test).
+        EXPECT_GT(peak, 0.1) << name;
+        EXPECT_LT(peak, 0.5) << name << " leaves no room in the mix";
+    }
+}
+
+// The game starts an effect again from its beginning each time it plays it, often in frame
+// after frame: each rises from silence over its first milliseconds, so that a restart does
+// not click, and swings evenly about zero, since an offset only makes it harsh.
+TEST_F(Decoded, EffectsRiseFromSilenceAndSwingAboutZero) {
+    for (const char* name : kEffects) {
+        std::vector<double> x = Decode(DataPath(name));
+        ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
+        double peak = 0;
+        for (double v : x) peak = std::max(peak, std::fabs(v));
+        const size_t firstMs = 44 * 2;  // both channels
+        double onset = 0;
+        for (size_t i = 0; i < firstMs; ++i) onset = std::max(onset, std::fabs(x[i]));
+        EXPECT_LT(onset, 0.3 * peak)
+            << name << " starts at once, at " << onset / peak << " of its peak within 1 ms";
+        for (size_t ch = 0; ch < 2; ++ch) {
+            double sum = 0;
+            for (size_t i = ch; i < x.size(); i += 2) sum += x[i];
+            const double mean = sum / static_cast<double>(x.size() / 2);
+            EXPECT_LT(std::fabs(mean), 0.002) << name << " channel " << ch << ": offset " << mean;
+        }
     }
 }
 

@@ -110,7 +110,21 @@ def make_sounds(out, seed):
     se = os.path.join(out, 'data', 'se')
     for name, (fn, peak) in sfx.EFFECTS.items():
         save_wav(os.path.join(se, name), sfx.finish(fn(), peak)[0])
-    save_mp3(os.path.join(se, 'clear.mp3'), sfx.finish(sfx.clear_jingle(), 0.8), LAME_EFFECT)
+    save_mp3(os.path.join(se, 'clear.mp3'), sfx.finish(sfx.clear_jingle(), sfx.CLEAR_PEAK), LAME_EFFECT)
+
+
+# The tunes' level in the game's mix: the mixer plays music and effects at full volume and
+# clips their sum, so a tune stays within these and the effects (sfx.py) are set under it.
+MUSIC_RMS_DB = -19.0   # at most; the tunes sit at -19 to -20 dBFS
+MUSIC_PEAK_DB = -6.5   # at most
+
+
+def music_level(samples):
+    """Brings a tune down to the mix's level if it is louder; never raises it."""
+    rms_db = 20 * np.log10(max(1e-9, np.sqrt(np.mean(samples ** 2))))
+    peak_db = 20 * np.log10(max(1e-9, np.abs(samples).max()))
+    gain_db = min(0.0, MUSIC_RMS_DB - rms_db, MUSIC_PEAK_DB - peak_db)
+    return samples * 10 ** (gain_db / 20)
 
 
 def make_music(out, seed, names=MUSIC):
@@ -118,6 +132,7 @@ def make_music(out, seed, names=MUSIC):
     lengths = []
     for name in names:
         samples, n = music.render(name)
+        samples = music_level(samples)
         save_mp3(os.path.join(bgm, name + '.mp3'), samples, LAME_MUSIC)
         lengths.append('data/bgm/%s.mp3 %d\n' % (name, n))
         print('  %s.mp3: %d samples (%.2f s)' % (name, n, n / synth.SR))

@@ -56,39 +56,102 @@ def stars(img, rng, count, region=None, max_level=255, glints=0, avoid=None):
     return img
 
 
+def surface_noise(rng, r, cells=(96, 48, 24, 12)):
+    """Fractal noise laid over the visible half of a sphere of radius r: rows run over
+    latitude and columns over longitude, a pixel per radius-length of arc, so features
+    come out at their cell size at the centre of the disc and squeeze towards the limb."""
+    side = int(np.ceil(np.pi * r)) + 2
+    tex = fractal_noise(rng, side, side, cells)
+    # Smoothed a little: the noise comes through 8-bit images, and its heights light the
+    # relief, which would show their steps.
+    for axis in (0, 1):
+        for _ in range(2):
+            tex = (np.roll(tex, -1, axis) + tex + np.roll(tex, 1, axis)) / 3
+    return tex
+
+
+def sample(tex, u, v):
+    """Bilinear lookup of tex at fractional column u and row v."""
+    h, w = tex.shape
+    u = np.clip(u, 0, w - 1.001)
+    v = np.clip(v, 0, h - 1.001)
+    u0, v0 = np.floor(u).astype(int), np.floor(v).astype(int)
+    fu, fv = u - u0, v - v0
+    top = tex[v0, u0] * (1 - fu) + tex[v0, u0 + 1] * fu
+    bottom = tex[v0 + 1, u0] * (1 - fu) + tex[v0 + 1, u0 + 1] * fu
+    return top * (1 - fv) + bottom * fv
+
+
+def smoothstep(a, b, x):
+    t = np.clip((x - a) / (b - a), 0, 1)
+    return t * t * (3 - 2 * t)
+
+
 def planet(img, rng, cx, cy, r, dark, light, light_dir=(-0.6, -0.5), bands=0.0,
            rim=(90, 170, 255), rim_width=18.0, rim_strength=1.0, land=None):
-    """A lit sphere with banded or continental surface and a glowing atmosphere."""
+    """A lit sphere with banded or continental surface and a glowing atmosphere.
+
+    The surface is laid on the sphere, so continents bend with it and thin out towards the
+    limb; land is lit and shaded as the sea is, with relief from its heights, and fades into
+    the haze of the atmosphere before it reaches the limb, which is smoothed over a pixel."""
     h, w = img.shape[:2]
-    yy, xx = np.mgrid[0:h, 0:w]
+    # Only the rows and columns the disc and its glow can reach are worked on.
+    reach = r + rim_width * 6
+    x0, x1 = max(0, int(cx - reach)), min(w, int(cx + reach) + 1)
+    y0, y1 = max(0, int(cy - reach)), min(h, int(cy + reach) + 1)
+    if x0 >= x1 or y0 >= y1:
+        return img
+    yy, xx = np.mgrid[y0:y1, x0:x1]
     nx = (xx + 0.5 - cx) / r
     ny = (yy + 0.5 - cy) / r
     d2 = nx * nx + ny * ny
-    inside = d2 < 1
+    dist = np.sqrt(d2) * r - r  # pixels outside the limb (negative inside)
+    cover = np.clip(0.5 - dist, 0, 1)  # the share of each pixel that the disc covers
     nz = np.sqrt(np.clip(1 - d2, 0, 1))
     lx, ly = light_dir
     lz = np.sqrt(max(0.0, 1 - lx * lx - ly * ly))
     lam = np.clip(nx * lx + ny * ly + nz * lz, 0, 1)
-    tex = fractal_noise(rng, h, w)
+    # Where each pixel lies on the sphere, and the surface there.
+    tex_map = surface_noise(rng, r)
+    lon = np.arctan2(nx, np.maximum(nz, 1e-6))
+    lat = np.arcsin(np.clip(ny, -1, 1))
+    tex = sample(tex_map, (lon + np.pi / 2) * r, (lat + np.pi / 2) * r)
     surface = np.asarray(dark, float)[None, None] * (1 - tex[..., None] * 0.6)
-    lit = np.asarray(light, float)[None, None]
+    lit = np.broadcast_to(np.asarray(light, float), tex.shape + (3,)).copy()
     if bands:
         band = 0.5 + 0.5 * np.sin(ny * bands * np.pi + tex * 4.0)
         lit = lit * (0.75 + 0.25 * band[..., None])
+    shade = lam ** 0.8
     if land is not None:
         sea, ground = land
-        continents = tex > 0.55
-        lit = np.where(continents[..., None], np.asarray(ground, float), np.asarray(sea, float))
-    shade = lam[..., None] ** 0.8
-    colour = surface * (1 - shade) + lit * shade
-    img[inside] = colour[inside]
+        height = smoothstep(0.57, 0.75, tex)
+        # An antialiased shoreline; seen edge-on at the limb, the land sinks into the sea's
+        # colour before the haze takes both.
+        coast = smoothstep(0.565, 0.58, tex) * smoothstep(0.1, 0.4, nz)
+        # Lowlands in the ground colour, heights paler and browner.
+        ground = np.asarray(ground, float)
+        hills = ground * 0.7 + np.asarray((120, 100, 70), float) * 0.45
+        soil = ground * (0.85 - 0.25 * height[..., None]) + hills * (0.15 + 0.25 * height[..., None])
+        # Relief: slopes that face the light are brighter, those away from it darker.
+        gy, gx = np.gradient(tex)
+        relief = np.clip(1.0 - (gx * lx + gy * ly) * r * 0.5, 0.75, 1.25)
+        land_shade = np.clip(shade * relief, 0, 1)
+        shallow = np.asarray(sea, float) * (1 + 0.35 * smoothstep(0.47, 0.565, tex))[..., None]
+        lit = shallow * (1 - coast[..., None]) + soil * coast[..., None]
+        shade = shade * (1 - coast) + land_shade * coast
+    colour = surface * (1 - shade[..., None]) + lit * shade[..., None]
+    # The atmosphere's haze thickens towards the limb and hides the surface there.
+    haze = np.exp(-nz / 0.15)[..., None] * 0.85
+    sky = np.asarray(rim, float) * (0.25 + 0.5 * shade[..., None])
+    colour = colour * (1 - haze) + sky * haze
+    region = img[y0:y1, x0:x1]
+    region[:] = region * (1 - cover[..., None]) + colour * cover[..., None]
     # Atmosphere: a thin bright limb inside and a soft glow outside, on the lit side most.
-    dist = np.sqrt(d2) * r - r
     facing = np.clip(0.35 + 0.65 * ((nx * lx + ny * ly) / np.maximum(np.sqrt(d2), 1e-6)), 0, 1)
     outer = np.exp(-np.clip(dist, 0, None) / rim_width) * (dist >= 0)
     inner = np.exp(-np.clip(-dist, 0, None) / (rim_width * 0.35)) * (dist < 0)
     glow = (outer * 0.8 + inner * 0.7) * facing * rim_strength
-    img += glow[..., None] * np.asarray(rim, float)[None, None]
+    region += glow[..., None] * np.asarray(rim, float)[None, None]
     return img
 
 

@@ -5,18 +5,44 @@ import synth
 from synth import SR, adsr, decay_env, midi_hz, noise, pulse, sine, triangle
 
 
+# Every effect rises from exact silence over its first 3 ms: the game starts an effect
+# again from its beginning whenever it is played, often in frame after frame, and a soft
+# onset keeps each restart from clicking.
+ONSET = 0.003
+# The shot's zap holds this long before it falls; the hit's tink swells from here.
+ZAP_HOLD = 0.008
+
+
 def _len(seconds):
     return int(seconds * SR)
 
 
+def lowpass(x, cutoff, poles=2):
+    """Rounds off the chip voices' edges: a causal low-pass of one-pole stages."""
+    a = 1.0 - np.exp(-2 * np.pi * cutoff / SR)
+    y = np.asarray(x, float)
+    for _ in range(poles):
+        out = np.empty_like(y)
+        acc = 0.0
+        for i, v in enumerate(y):
+            acc += a * (v - acc)
+            out[i] = acc
+        y = out
+    return y
+
+
 def shot():
-    """The ship's shot: a quick falling zap, short enough to repeat rapidly."""
-    n = _len(0.13)
+    """The ship's shot: a quick falling zap. A fully charged laser starts it again in every
+    frame, so its first frame is most of what is heard: a soft onset, a round square tone
+    held briefly and a fast fall, so that a restart cuts off little; the hit's tink
+    follows in the same frame rather than on top of it."""
+    n = _len(0.12)
     t = np.arange(n) / SR
-    f = 300 + 1500 * np.exp(-t / 0.025)
-    x = pulse(f, 0.25) * decay_env(n, 0.045, attack=0.0005)
-    x += 0.15 * noise(n, 18000) * decay_env(n, 0.01)
-    return 0.55 * x
+    f = 330 + 1150 * np.exp(-t / 0.022)
+    held = np.exp(-np.clip(t - ZAP_HOLD, 0, None) / 0.006)
+    zap = pulse(f, 0.5) * held
+    tail = pulse(f * 0.5, 0.5) * decay_env(n, 0.05, attack=ONSET)
+    return lowpass(zap + 0.25 * tail, 5000.0)
 
 
 def upgrade():
@@ -38,13 +64,17 @@ def upgrade():
 
 
 def hit():
-    """Armor struck: a metallic clank over a falling buzz."""
-    n = _len(0.22)
+    """Armor struck, or the boss taking a shot: a bright two-note tink over a soft knock.
+    The boss is hit in frame after frame, together with the shot, so it swells as the
+    shot's zap falls and the two share the frame rather than pile up."""
+    n = _len(0.2)
     t = np.arange(n) / SR
-    clank = noise(n, 9000, metallic=True) * decay_env(n, 0.05)
-    buzz = pulse(220 * np.exp(-t / 0.12) + 60, 0.5) * decay_env(n, 0.08)
-    ping = pulse(np.full(n, 1760.0), 0.5) * decay_env(n, 0.02)
-    return 0.5 * clank + 0.35 * buzz + 0.12 * ping
+    swell = np.clip((t - ZAP_HOLD) / 0.004, 0, 1) ** 2
+    tink = (pulse(np.full(n, midi_hz(88)), 0.5) * decay_env(n, 0.03) +
+            0.6 * pulse(np.full(n, midi_hz(95) * 1.004), 0.5) * decay_env(n, 0.02)) * swell
+    knock = triangle(90 + 160 * np.exp(-t / 0.03)) * decay_env(n, 0.05, attack=ONSET)
+    tick = noise(n, 11000) * decay_env(n, 0.005, attack=ONSET)
+    return lowpass(0.5 * tink + 0.3 * knock + 0.05 * tick, 7000.0)
 
 
 def explosion(seconds=0.6, low=1200.0, high=9000.0, body=80.0, seed=0):
@@ -54,7 +84,7 @@ def explosion(seconds=0.6, low=1200.0, high=9000.0, body=80.0, seed=0):
     rate = low + (high - low) * np.exp(-t / (seconds * 0.25))
     crackle = noise(n, rate, offset=seed) * decay_env(n, seconds * 0.3, attack=0.001)
     thump = sine(body + 120 * np.exp(-t / 0.04)) * decay_env(n, seconds * 0.22)
-    return 0.7 * crackle + 0.5 * thump
+    return -(0.7 * crackle + 0.3 * thump)
 
 
 def final_blast():
@@ -114,18 +144,27 @@ def clear_jingle():
     return np.stack([left, right])
 
 
-def finish(x, peak=0.85):
-    """Fades the last few milliseconds to silence and sets a fixed peak."""
-    x = np.atleast_2d(np.asarray(x, float))
-    fade = min(x.shape[1], _len(0.01))
+def finish(x, peak):
+    """Rises from silence over the onset, fades the last few milliseconds to silence, takes
+    out any offset from zero and sets a fixed peak."""
+    x = np.atleast_2d(np.asarray(x, float)).copy()
+    n = x.shape[1]
+    rise = min(n, _len(ONSET))
+    x[:, :rise] *= 0.5 - 0.5 * np.cos(np.pi * np.arange(rise) / rise)
+    fade = min(n, _len(0.01))
     x[:, -fade:] *= np.linspace(1, 0, fade)
+    # The offset goes out as a bump as long as the effect, far below hearing, which keeps
+    # both ends at zero.
+    bump = np.hanning(n + 2)[1:-1]
+    x -= x.sum(axis=1, keepdims=True) / bump.sum() * bump
     return x * (peak / max(1e-9, np.abs(x).max()))
 
 
 EFFECTS = {
-    'tama1.wav': (shot, 0.6),
-    'upgrade.wav': (upgrade, 0.7),
-    'hit62.wav': (hit, 0.75),
-    'bom25.wav': (explosion, 0.85),
-    'bom_last.wav': (final_blast, 0.9),
+    'tama1.wav': (shot, 0.21),
+    'upgrade.wav': (upgrade, 0.29),
+    'hit62.wav': (hit, 0.29),
+    'bom25.wav': (explosion, 0.21),
+    'bom_last.wav': (final_blast, 0.24),
 }
+CLEAR_PEAK = 0.27

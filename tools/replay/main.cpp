@@ -3,8 +3,12 @@
 //
 //   corvessa-replay --frames N [--input FILE] [--trace RANGES] [--state RANGES]
 //                   [--root DIR] [--kit record|sdl] [--shot F:FILE.png ...]
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +17,33 @@
 #include "tools/replay/replay.h"
 
 namespace {
+
+// The key script's text; false with the reason when the path is no regular file that can
+// be read whole (a folder, a FIFO or a device would give an empty or endless script).
+bool ReadScript(const std::string& path, std::string& text, std::string& why) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::strerror(errno);
+        return false;
+    }
+    std::ostringstream read;
+    read << in.rdbuf();
+    if (in.bad()) {
+        why = "read error";
+        return false;
+    }
+    text = read.str();
+    return true;
+}
 
 int Usage(const std::string& why) {
     std::cerr << "corvessa-replay: " << why << "\n"
@@ -37,11 +68,10 @@ int main(int argc, char** argv) {
             options.frames = static_cast<int>(n);
             haveFrames = true;
         } else if (arg == "--input") {
-            std::ifstream in(value, std::ios::binary);
-            if (!in) return Usage("cannot read key script " + value);
-            std::ostringstream text;
-            text << in.rdbuf();
-            options.input = text.str();
+            std::string why;
+            if (!ReadScript(value, options.input, why)) {
+                return Usage("cannot read key script " + value + ": " + why);
+            }
         } else if (arg == "--trace") {
             options.trace = value;
         } else if (arg == "--state") {
@@ -65,16 +95,32 @@ int main(int argc, char** argv) {
     if (!haveFrames) return Usage("--frames is required");
     if (!options.shots.empty() && options.kit != "sdl") return Usage("--shot needs --kit sdl");
 
+    // Each line is written as it is made, and what a pass wrote is out as the pass ends:
+    // memory stays flat however many passes are traced.
+    std::string text;
+    bool written = false;
+    options.onLine = [&text, &written](const nlohmann::ordered_json& line) {
+        text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        written = true;
+    };
+    options.afterPass = [&written](int) {
+        if (written) std::fflush(stdout);
+        written = false;
+    };
     replay::Result result = replay::Run(options);
     if (!result.error.empty()) {
         std::cerr << "corvessa-replay: " << result.error << "\n";
         return result.exitCode;
     }
-    std::string out;
-    for (const nlohmann::ordered_json& line : result.lines) {
-        out += line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        out += '\n';
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        result.failures.push_back(std::string("cannot write the output: ") + std::strerror(errno));
     }
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    for (const std::string& failure : result.failures) {
+        std::cerr << "corvessa-replay: " << failure << "\n";
+    }
+    // The game's own failure stands; else a failure of the run's own is exit code 1.
+    if (result.exitCode == 0 && !result.failures.empty()) return 1;
     return result.exitCode;
 }

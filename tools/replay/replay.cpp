@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "kit/record/record_kit.h"
+#include "kit/sdl/sdl_kit.h"
 
 namespace replay {
 
@@ -22,26 +23,39 @@ json Sound(int32_t handle) {
     return recordkit::SoundName(handle);
 }
 
+// How a row of the variables' table is written: by the `shown` of its row.
+template <class T>
+void AsNumber(json& s, const char* name, const T& value) {
+    s[name] = value;
+}
+void AsGraph(json& s, const char* name, int32_t handle) {
+    s[name] = Graph(handle);
+}
+void AsSound(json& s, const char* name, int32_t handle) {
+    s[name] = Sound(handle);
+}
 template <size_t N>
-json Graphs(const int32_t (&table)[N]) {
+void AsGraphs(json& s, const char* name, const int32_t (&table)[N]) {
     json a = json::array();
     for (int32_t h : table) a.push_back(Graph(h));
-    return a;
+    s[name] = a;
+}
+template <size_t N>
+void AsSounds(json& s, const char* name, const int32_t (&table)[N]) {
+    json a = json::array();
+    for (int32_t h : table) a.push_back(Sound(h));
+    s[name] = a;
+}
+template <size_t N>
+void AsText(json& s, const char* name, const char (&text)[N]) {
+    s[name] = std::string(text, strnlen(text, N));
 }
 
-json ProjectileJson(const g::Projectile& p) {
+json Record(const g::Projectile& p) {
     return json{{"x", p.x},           {"y", p.y},       {"dx", p.dx},          {"speed", p.speed},
                 {"active", p.active}, {"kind", p.kind}, {"pattern", p.pattern}};
 }
-
-template <size_t N>
-json Projectiles(const g::Projectile (&table)[N]) {
-    json a = json::array();
-    for (const g::Projectile& p : table) a.push_back(ProjectileJson(p));
-    return a;
-}
-
-json InvaderJson(const g::Invader& v) {
+json Record(const g::Invader& v) {
     return json{{"type", v.type},
                 {"alive", v.alive},
                 {"x", v.x},
@@ -52,92 +66,43 @@ json InvaderJson(const g::Invader& v) {
                 {"burstSize", v.burstSize},
                 {"anim", v.anim}};
 }
+json Record(const g::Boss& b) {
+    return json{{"dirOrBlast", b.dirOrBlast},
+                {"alive", b.alive},
+                {"x", b.x},
+                {"y", b.y},
+                {"flash", b.flash}};
+}
+template <class T>
+void AsRecord(json& s, const char* name, const T& record) {
+    s[name] = Record(record);
+}
+template <class T, size_t N>
+void AsRecords(json& s, const char* name, const T (&table)[N]) {
+    json a = json::array();
+    for (const T& r : table) a.push_back(Record(r));
+    s[name] = a;
+}
+// A further name of a variable shown under its own name.
+template <class T>
+void Unshown(json&, const char*, const T&) {}
 
 }  // namespace
 
+// Every row of the variables' table, in its order, under its name.
 json StateJson() {
     json s;
-    s["screenState"] = g::screenState;
-    s["stateTimer"] = g::stateTimer;
-    s["frameCounter"] = g::frameCounter;
-    s["running"] = g::running;
-    s["backgroundImage"] = Graph(g::backgroundImage);
-    s["bgmHandle"] = Sound(g::bgmHandle);
-
-    s["heldKeys"] = g::heldKeys;
-    s["prevHeldKeys"] = g::prevHeldKeys;
-    s["pressedKeys"] = g::pressedKeys;
-    s["anyKeyHeld"] = g::anyKeyHeld;
-
-    s["playerX"] = g::playerX;
-    s["playerY"] = g::playerY;
-    s["speedLevel"] = g::speedLevel;
-    s["savedSpeed"] = g::savedSpeed;
-    s["fireCooldown"] = g::fireCooldown;
-    s["chargeWait"] = g::chargeWait;
-    s["armor"] = g::armor;
-    s["maxArmor"] = g::maxArmor;
-    s["rapidLevel"] = g::rapidLevel;
-    s["continues"] = g::continues;
-    s["playerBlast"] = g::playerBlast;
-    s["playerFlash"] = g::playerFlash;
-    s["weaponLevel"] = g::weaponLevel;
-    s["equipExp"] = g::equipExp;
-    s["equip"] = g::equip;
-    s["itemDropCount"] = g::itemDropCount;
-
-    s["score"] = g::score;
-    s["hiScore"] = g::hiScore;
-    s["nextExtendScore"] = g::nextExtendScore;
-
-    s["stage"] = g::stage;
-    s["enemiesLeft"] = g::enemiesLeft;
-    s["enemyAttack"] = g::enemyAttack;
-    s["gameLevel"] = g::gameLevel;
-    s["rowsRemoved"] = g::rowsRemoved;
-    s["bossPhase"] = g::bossPhase;
-    s["formationStep"] = g::formationStep;
-    s["formationDir"] = g::formationDir;
-    s["savedFormationStep"] = g::savedFormationStep;
-    s["bossStage"] = g::bossStage;
-
-    s["bossHp"] = g::bossHp;
-    s["bossMode"] = g::bossMode;
-    s["bossBob"] = g::bossBob;
-    s["bossCounter"] = g::bossCounter;
-
-    s["herculeMode"] = g::herculeMode;
-    s["editMode"] = g::editMode;
-    s["editCursor"] = g::editCursor;
-
-    s["textBuffer"] = std::string(g::textBuffer, strnlen(g::textBuffer, sizeof g::textBuffer));
-    s["randState"] = g::randState;
-
-    s["missileTiles"] = Graphs(g::missileTiles);
-    s["invaderTiles"] = Graphs(g::invaderTiles);
-    s["blastTiles"] = Graphs(g::blastTiles);
-    s["lifeTiles"] = Graphs(g::lifeTiles);
-    s["itemTiles"] = Graphs(g::itemTiles);
-    s["bossTiles"] = Graphs(g::bossTiles);
-    json sounds = json::array();
-    for (int32_t h : g::soundHandles) sounds.push_back(Sound(h));
-    s["soundHandles"] = sounds;
-
-    s["playerShots"] = Projectiles(g::playerShots);
-    s["enemyBullets"] = Projectiles(g::enemyBullets);
-    s["items"] = Projectiles(g::items);
-    json inv = json::array();
-    for (const g::Invader& v : g::invaders) inv.push_back(InvaderJson(v));
-    s["invaders"] = inv;
-    s["boss"] = json{{"dirOrBlast", g::boss.dirOrBlast},
-                     {"alive", g::boss.alive},
-                     {"x", g::boss.x},
-                     {"y", g::boss.y},
-                     {"flash", g::boss.flash}};
+#define GAME_VARIABLE(type, name, launch, shown) shown(s, #name, g::name);
+#define GAME_TABLE(type, name, entries, shown) shown(s, #name, g::name);
+#define GAME_ALIAS(type, name, of, shown) shown(s, #name, g::name);
+#include "game/variables.def"
+#undef GAME_VARIABLE
+#undef GAME_TABLE
+#undef GAME_ALIAS
     return s;
 }
 
-bool ParseRanges(const std::string& text, std::set<int>& passes) {
+bool ParseRanges(const std::string& text, recordkit::Passes& passes) {
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find(',', start);
@@ -154,7 +119,17 @@ bool ParseRanges(const std::string& text, std::set<int>& passes) {
             if (tail == second) return false;
         }
         if (*tail != '\0' || first < 0 || last < first || last > 100000000) return false;
-        for (long f = first; f <= last; f++) passes.insert(static_cast<int>(f));
+        passes.Add(static_cast<int>(first), static_cast<int>(last));
+    }
+    passes.Finish();
+    return true;
+}
+
+bool ParseRanges(const std::string& text, std::set<int>& passes) {
+    recordkit::Passes spans;
+    if (!ParseRanges(text, spans)) return false;
+    for (const auto& [first, last] : spans.spans) {
+        for (int pass = first; pass <= last; pass++) passes.insert(pass);
     }
     return true;
 }
@@ -173,7 +148,7 @@ Result Run(const Options& options) {
         result.error = "bad --trace ranges '" + options.trace + "'";
         return result;
     }
-    std::set<int> stateFrames;
+    recordkit::Passes stateFrames;
     if (!ParseRanges(options.state, stateFrames)) {
         result.exitCode = 2;
         result.error = "bad --state ranges '" + options.state + "'";
@@ -191,7 +166,7 @@ Result Run(const Options& options) {
     kit.frames = options.frames;
     kit.root = options.root;
     kit.useSdl = options.kit == "sdl";
-    kit.shots = options.shots;
+    kit.sink = options.onLine;
     if (options.player) {
         kit.player = [player = options.player](int pass) {
             uint32_t held = 0;
@@ -199,17 +174,37 @@ Result Run(const Options& options) {
             return held;
         };
     }
-    kit.afterPass = [afterPass = options.afterPass, stateFrames](int pass) {
-        if (afterPass) afterPass(pass);
-        if (stateFrames.count(pass) != 0) {
+    std::vector<bool> shot(options.shots.size(), false);
+    int lastPass = 0;
+    kit.afterPass = [&](int pass) {
+        lastPass = pass;
+        if (stateFrames.Contains(pass)) {
             recordkit::Emit(json{{"frame", pass}, {"state", StateJson()}});
         }
+        for (size_t i = 0; kit.sdlStarted && i < options.shots.size(); i++) {
+            const auto& [frame, file] = options.shots[i];
+            if (frame != pass) continue;
+            shot[i] = true;
+            if (!sdlkit::SaveBackScreenPng(file)) {
+                result.failures.push_back("cannot save the shot of pass " + std::to_string(frame) +
+                                          " as " + file);
+            }
+        }
+        if (options.afterPass) options.afterPass(pass);
     };
     if (kit.useSdl) setenv("SDL_VIDEODRIVER", "dummy", 1);
 
     game::ResetGameStateForLaunch();
     recordkit::StartRun();
     result.exitCode = game::WinMain();
+    for (size_t i = 0; i < options.shots.size(); i++) {
+        if (shot[i]) continue;
+        const auto& [frame, file] = options.shots[i];
+        result.failures.push_back("no shot of pass " + std::to_string(frame) + " as " + file +
+                                  ": the run ended after pass " + std::to_string(lastPass));
+    }
+    kit.afterPass = nullptr;  // it holds this run's locals
+    kit.sink = nullptr;
     result.lines = std::move(kit.out);
     kit.out.clear();
     return result;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "kit/record/record_kit.h"
+
 namespace replay {
 
 using Json = nlohmann::ordered_json;
@@ -28,18 +30,23 @@ struct Options {
     std::function<std::vector<std::string>(int pass)> player;
     // When set, called after every pass (as its frame is presented), to watch the game.
     std::function<void(int pass)> afterPass;
+    // When set, every trace and state line goes here as it is made, not into the result.
+    std::function<void(const Json& line)> onLine;
 };
 
 struct Result {
     int exitCode = 0;  // the game's exit code (0, or -1 when the kit failed)
     std::vector<nlohmann::ordered_json> lines;  // every trace and state line, in output order
     std::string error;                          // a bad option or key script; exitCode is then 2
+    // What the run was asked for and could not do: a shot not saved, or of a pass never run.
+    std::vector<std::string> failures;
 };
 
 // Runs one launch of the game from its launch state. Safe to call many times in one process.
 Result Run(const Options& options);
 
-// Parses "1-4,100,200-210" into a set of pass numbers; false on a malformed range.
+// Parses "1-4,100,200-210" into pass numbers; false on a malformed range.
+bool ParseRanges(const std::string& text, recordkit::Passes& passes);
 bool ParseRanges(const std::string& text, std::set<int>& passes);
 
 // ---- Calling game operations directly, for unit tests --------------------------------
