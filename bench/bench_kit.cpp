@@ -1,10 +1,12 @@
-// The kit's operations for the benchmark program, bound to the SDL kit.
+// The benchmark's kit: the SDL kit's operations, with the keys from the benchmark and
+// every pass's end and loads seen by its director.
 #include "bench/bench_kit.h"
 
 #include <time.h>
 
 #include <cstdlib>
 
+#include "kit/binding.h"
 #include "kit/kit.h"
 #include "kit/script/key_script.h"
 #include "kit/sdl/sdl_kit.h"
@@ -52,27 +54,22 @@ double WallUs() {
     return Microseconds(CLOCK_MONOTONIC);
 }
 
+void Bind();
+
 void SetDirector(const Director& director) {
     binding = Binding{};
     binding.director = director;
+    Bind();
 }
 
 }  // namespace benchkit
 
+// ---- The operations the benchmark changes: the keys, the passes' ends, the loads ----
+
+namespace benchkit::changed {
+
 using benchkit::binding;
 
-int ChangeWindowMode(int windowed) {
-    return sdlkit::ChangeWindowMode(windowed);
-}
-int SetWindowCaption(const char* text) {
-    return sdlkit::SetWindowCaption(text);
-}
-int SetWindowIconResource(int resource) {
-    return sdlkit::SetWindowIconResource(resource);
-}
-int InitializeKit() {
-    return sdlkit::InitializeKit();
-}
 int ShutdownKit() {
     binding.looping = false;
     return sdlkit::ShutdownKit();
@@ -98,15 +95,6 @@ int SelectDrawScreen(int screen) {
     }
     return result;
 }
-int EraseDrawScreen() {
-    return sdlkit::EraseDrawScreen();
-}
-int PresentBackScreen() {
-    return sdlkit::PresentBackScreen();
-}
-int MakeColorCode(int red, int green, int blue) {
-    return sdlkit::MakeColorCode(red, green, blue);
-}
 int LoadPictureFile(const char* fileName) {
     benchkit::NoteLoad(fileName);
     return sdlkit::LoadPictureFile(fileName);
@@ -116,21 +104,6 @@ int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows
     benchkit::NoteLoad(fileName);
     return sdlkit::LoadTileSheet(fileName, tileCount, tilesPerRow, rows, tileWidth, tileHeight,
                                  handles);
-}
-int DeleteGraph(int graph) {
-    return sdlkit::DeleteGraph(graph);
-}
-int BlitGraph(int x, int y, int graph, int transparent) {
-    return sdlkit::BlitGraph(x, y, graph, transparent);
-}
-int BlitGraphStretched(int x1, int y1, int x2, int y2, int graph, int transparent) {
-    return sdlkit::BlitGraphStretched(x1, y1, x2, y2, graph, transparent);
-}
-int DrawFontText(int x, int y, const char* text, int color, int edgeColor) {
-    return sdlkit::DrawFontText(x, y, text, color, edgeColor);
-}
-int SetDrawShade(int red, int green, int blue) {
-    return sdlkit::SetDrawShade(red, green, blue);
 }
 int IsKeyDown(int scanCode) {
     return keyscript::HoldsScanCode(binding.keys, scanCode) ? 1 : 0;
@@ -142,12 +115,22 @@ int LoadSoundFile(const char* fileName) {
     benchkit::NoteLoad(fileName);
     return sdlkit::LoadSoundFile(fileName);
 }
-int PlaySoundHandle(int sound, int playType, int restart) {
-    return sdlkit::PlaySoundHandle(sound, playType, restart);
+
+}  // namespace benchkit::changed
+
+namespace benchkit {
+
+void Bind() {
+    kitbinding::Operations ops = kitbinding::SdlOperations();
+    ops.ShutdownKit = &changed::ShutdownKit;
+    ops.PumpWindowMessages = &changed::PumpWindowMessages;
+    ops.SelectDrawScreen = &changed::SelectDrawScreen;
+    ops.LoadPictureFile = &changed::LoadPictureFile;
+    ops.LoadTileSheet = &changed::LoadTileSheet;
+    ops.IsKeyDown = &changed::IsKeyDown;
+    ops.AnyInputPressed = &changed::AnyInputPressed;
+    ops.LoadSoundFile = &changed::LoadSoundFile;
+    kitbinding::Bind(ops);
 }
-int StopSoundHandle(int sound) {
-    return sdlkit::StopSoundHandle(sound);
-}
-int DeleteSoundHandle(int sound) {
-    return sdlkit::DeleteSoundHandle(sound);
-}
+
+}  // namespace benchkit

@@ -1,6 +1,5 @@
-// The benchmark's own binding of the kit's operations: every call goes straight to the SDL
-// kit, as in the game's program, except the keys, which come from the benchmark. A
-// director sees every pass begin and end, with what the pass cost.
+// The benchmark's kit: a wrapper of the SDL kit that changes only the keys, which come from
+// the benchmark, and lets a director see every pass begin and end, with what the pass cost.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +24,7 @@ struct Director {
     std::function<bool(const PassCost& cost)> end;
 };
 
+// Binds the benchmark's kit with this director: every later kit call of the game goes to it.
 void SetDirector(const Director& director);
 
 double ThreadCpuUs();

@@ -10,12 +10,16 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "kit/binding.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_kit.h"
 
 namespace recordkit {
 
 Kit kit;
+
+// The recording kit's table of operations (at the end).
+kitbinding::Operations Operations();
 
 namespace {
 
@@ -101,6 +105,7 @@ bool Passes::Contains(int pass) const {
 
 void Reset() {
     kit = Kit{};
+    kitbinding::Bind(Operations());
 }
 
 void Emit(json line) {
@@ -121,25 +126,42 @@ using recordkit::kit;
 using json = nlohmann::ordered_json;
 namespace rk = recordkit;
 
+// ---- What the recording kit does to every call ---------------------------------------
+
+// An operation that the recording kit changes in nothing but the logging: the SDL kit's,
+// when it draws through the SDL kit, and logged in traced passes.
+namespace recordkit::asis {
+
+json Arg(int value) {
+    return value;
+}
+json Arg(const char* text) {
+    return text;
+}
+json Arg(int*) {
+    return nullptr;
+}
+template <typename... A>
+json Args(A... values) {
+    return json::array({Arg(values)...});
+}
+
+#define CORVESSA_RECORD_AS_IS(name, parameters, arguments)     \
+    int name parameters {                                      \
+        const int r = kit.useSdl ? sdlkit::name arguments : 0; \
+        if (kit.tracing) rk::Log(#name, Args arguments, r);    \
+        return r;                                              \
+    }
+CORVESSA_KIT_OPERATIONS(CORVESSA_RECORD_AS_IS)
+#undef CORVESSA_RECORD_AS_IS
+
+}  // namespace recordkit::asis
+
+// ---- The operations it changes -------------------------------------------------------
+
+namespace recordkit::changed {
+
 // ---- Window and start-up -------------------------------------------------------------
-
-int ChangeWindowMode(int windowed) {
-    int r = kit.useSdl ? sdlkit::ChangeWindowMode(windowed) : 0;
-    rk::Log("ChangeWindowMode", {windowed}, r);
-    return r;
-}
-
-int SetWindowCaption(const char* text) {
-    int r = kit.useSdl ? sdlkit::SetWindowCaption(text) : 0;
-    rk::Log("SetWindowCaption", {text}, r);
-    return r;
-}
-
-int SetWindowIconResource(int resource) {
-    int r = kit.useSdl ? sdlkit::SetWindowIconResource(resource) : 0;
-    rk::Log("SetWindowIconResource", {resource}, r);
-    return r;
-}
 
 int InitializeKit() {
     int r = 0;
@@ -185,12 +207,6 @@ int SelectDrawScreen(int screen) {
     rk::Log("SelectDrawScreen", {screen}, r);
     // The frame loop starts after this: the next call belongs to pass 1.
     if (kit.frame == 0 && !kit.traceAll) rk::BeginPass(1);
-    return r;
-}
-
-int EraseDrawScreen() {
-    int r = kit.sdlStarted ? sdlkit::EraseDrawScreen() : 0;
-    if (kit.tracing) rk::Log("EraseDrawScreen", json::array(), r);
     return r;
 }
 
@@ -281,12 +297,6 @@ int DrawFontText(int x, int y, const char* text, int color, int edgeColor) {
     return r;
 }
 
-int SetDrawShade(int red, int green, int blue) {
-    int r = kit.sdlStarted ? sdlkit::SetDrawShade(red, green, blue) : 0;
-    if (kit.tracing) rk::Log("SetDrawShade", {red, green, blue}, r);
-    return r;
-}
-
 // ---- Input ---------------------------------------------------------------------------
 
 int IsKeyDown(int scanCode) {
@@ -340,3 +350,34 @@ int DeleteSoundHandle(int sound) {
     rk::Log("DeleteSoundHandle", {name}, r);
     return r;
 }
+
+}  // namespace recordkit::changed
+
+namespace recordkit {
+
+kitbinding::Operations Operations() {
+#define CORVESSA_RECORD_SLOT(name, parameters, arguments) .name = &asis::name,
+    kitbinding::Operations ops{CORVESSA_KIT_OPERATIONS(CORVESSA_RECORD_SLOT)};
+#undef CORVESSA_RECORD_SLOT
+    ops.InitializeKit = &changed::InitializeKit;
+    ops.ShutdownKit = &changed::ShutdownKit;
+    ops.PumpWindowMessages = &changed::PumpWindowMessages;
+    ops.SelectDrawScreen = &changed::SelectDrawScreen;
+    ops.PresentBackScreen = &changed::PresentBackScreen;
+    ops.MakeColorCode = &changed::MakeColorCode;
+    ops.LoadPictureFile = &changed::LoadPictureFile;
+    ops.LoadTileSheet = &changed::LoadTileSheet;
+    ops.DeleteGraph = &changed::DeleteGraph;
+    ops.BlitGraph = &changed::BlitGraph;
+    ops.BlitGraphStretched = &changed::BlitGraphStretched;
+    ops.DrawFontText = &changed::DrawFontText;
+    ops.IsKeyDown = &changed::IsKeyDown;
+    ops.AnyInputPressed = &changed::AnyInputPressed;
+    ops.LoadSoundFile = &changed::LoadSoundFile;
+    ops.PlaySoundHandle = &changed::PlaySoundHandle;
+    ops.StopSoundHandle = &changed::StopSoundHandle;
+    ops.DeleteSoundHandle = &changed::DeleteSoundHandle;
+    return ops;
+}
+
+}  // namespace recordkit

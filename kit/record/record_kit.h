@@ -54,6 +54,7 @@ struct Kit {
 
 extern Kit kit;
 
+// A fresh kit, bound as the game's kit: every later call of the game comes here.
 void Reset();
 void StartRun();
 // Adds a line of output (a call, or what the after-pass hook adds), in output order.

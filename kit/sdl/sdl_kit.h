@@ -1,41 +1,20 @@
-// The kit on SDL2: the operations of kit/kit.h in namespace sdlkit, so that a second
-// kit (the recording kit) can draw and play through this one. kit/kit.cpp binds the
-// global operations to these for the game's own program.
+// The kit on SDL2: the operations of kit/kit.h in namespace sdlkit, so that a wrapper
+// (the recording kit, the benchmark's kit) can draw and play through this one. kit/kit.cpp
+// binds the game's operations to these for the game's own program.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "kit/kit.h"
+
 namespace sdlkit {
 
-int ChangeWindowMode(int windowed);
-int SetWindowCaption(const char* text);
-int SetWindowIconResource(int resource);
-int InitializeKit();
-int ShutdownKit();
-int PumpWindowMessages();
-
-int SelectDrawScreen(int screen);
-int EraseDrawScreen();
-int PresentBackScreen();
-int MakeColorCode(int red, int green, int blue);
-int LoadPictureFile(const char* fileName);
-int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows, int tileWidth,
-                  int tileHeight, int* handles);
-int DeleteGraph(int graph);
-int BlitGraph(int x, int y, int graph, int transparent);
-int BlitGraphStretched(int x1, int y1, int x2, int y2, int graph, int transparent);
-int DrawFontText(int x, int y, const char* text, int color, int edgeColor);
-int SetDrawShade(int red, int green, int blue);
-
-int IsKeyDown(int scanCode);
-int AnyInputPressed();
-
-int LoadSoundFile(const char* fileName);
-int PlaySoundHandle(int sound, int playType, int restart);
-int StopSoundHandle(int sound);
-int DeleteSoundHandle(int sound);
+// The operations of kit/kit.h, one for each row of its list.
+#define CORVESSA_KIT_SDL_DECLARE(name, parameters, arguments) int name parameters;
+CORVESSA_KIT_OPERATIONS(CORVESSA_KIT_SDL_DECLARE)
+#undef CORVESSA_KIT_SDL_DECLARE
 
 // ---- Beyond the game's operations: for the replay driver, tests and benchmarks ----
 

@@ -134,6 +134,8 @@ void StartSound() {
     Log("sound: driver %s, %d Hz, %d channels, MP3 %s, Ogg %s", SDL_GetCurrentAudioDriver(),
         frequency, channels, (decoders & MIX_INIT_MP3) != 0 ? "yes" : "no",
         (decoders & MIX_INIT_OGG) != 0 ? "yes" : "no");
+    // Music and effects play at the mixer's full volume, which adds them and clips the sum:
+    // their levels are set in the data, with room for the loudest scenes (tools/gen).
     mixer.channels = Mix_AllocateChannels(0);
     mixer.open = true;
 }

@@ -110,12 +110,13 @@ def make_sounds(out, seed):
     se = os.path.join(out, 'data', 'se')
     for name, (fn, peak) in sfx.EFFECTS.items():
         save_wav(os.path.join(se, name), sfx.finish(fn(), peak)[0])
-    save_mp3(os.path.join(se, 'clear.mp3'), sfx.finish(sfx.clear_jingle(), sfx.CLEAR_PEAK), LAME_EFFECT)
+    save_mp3(os.path.join(se, 'clear.mp3'), sfx.finish(sfx.clear_jingle(), sfx.CLEAR_PEAK),
+             LAME_EFFECT)
 
 
 # The tunes' level in the game's mix: the mixer plays music and effects at full volume and
-# clips their sum, so a tune stays within these and the effects (sfx.py) are set under it.
-MUSIC_RMS_DB = -19.0   # at most; the tunes sit at -19 to -20 dBFS
+# clips their sum, so a tune is brought within these and the effects (sfx.py) sit under it.
+MUSIC_RMS_DB = -19.0   # at most: the music plays at about -19 to -20 dBFS
 MUSIC_PEAK_DB = -6.5   # at most
 
 

@@ -84,6 +84,8 @@ def explosion(seconds=0.6, low=1200.0, high=9000.0, body=80.0, seed=0):
     rate = low + (high - low) * np.exp(-t / (seconds * 0.25))
     crackle = noise(n, rate, offset=seed) * decay_env(n, seconds * 0.3, attack=0.001)
     thump = sine(body + 120 * np.exp(-t / 0.04)) * decay_env(n, seconds * 0.22)
+    # Turned over: a blast mostly starts in the same frame as a shot, both from the start of
+    # one mixer buffer, and this way their first swings meet opposed rather than added.
     return -(0.7 * crackle + 0.3 * thump)
 
 
@@ -160,6 +162,10 @@ def finish(x, peak):
     return x * (peak / max(1e-9, np.abs(x).max()))
 
 
+# Peak levels. The mixer adds every effect and the music (at most -6.5 dBFS, make_assets.py)
+# at full volume and clips the sum, and the loudest scenes start a shot, a hit and a blast
+# in one frame over the boss's music: the effects sit low enough that even then the sum
+# keeps about 2 dB of room (tests/game/mix_test.cpp records it).
 EFFECTS = {
     'tama1.wav': (shot, 0.21),
     'upgrade.wav': (upgrade, 0.29),
@@ -167,4 +173,4 @@ EFFECTS = {
     'bom25.wav': (explosion, 0.21),
     'bom_last.wav': (final_blast, 0.24),
 }
-CLEAR_PEAK = 0.27
+CLEAR_PEAK = 0.27  # clear.mp3
