@@ -11,7 +11,7 @@ namespace sdlkit {
 
 namespace {
 
-constexpr int kAxisDeadZone = 16384;  // half way over: a direction is held
+constexpr int AxisDeadZone = 16384;  // half way over: a direction is held
 
 struct ScanCode {
     int dik;
@@ -19,7 +19,7 @@ struct ScanCode {
 };
 
 // The whole standard keyboard, Japanese keys included, by DirectInput code.
-constexpr ScanCode kScanCodes[] = {
+constexpr ScanCode ScanCodes[] = {
     {0x01, SDL_SCANCODE_ESCAPE},
     {0x02, SDL_SCANCODE_1},
     {0x03, SDL_SCANCODE_2},
@@ -166,11 +166,11 @@ constexpr ScanCode kScanCodes[] = {
 
 constexpr std::array<SDL_Scancode, 256> MakeScanCodeMap() {
     std::array<SDL_Scancode, 256> map{};
-    for (const ScanCode& code : kScanCodes) map[static_cast<size_t>(code.dik)] = code.sdl;
+    for (const ScanCode& code : ScanCodes) map[static_cast<size_t>(code.dik)] = code.sdl;
     return map;
 }
 
-constexpr std::array<SDL_Scancode, 256> kScanCodeMap = MakeScanCodeMap();
+constexpr std::array<SDL_Scancode, 256> ScanCodeMap = MakeScanCodeMap();
 
 struct Stick {
     SDL_Joystick* joystick;
@@ -222,7 +222,7 @@ bool StickHeld(const Stick& stick) {
     for (int i = 0; i < SDL_JoystickNumAxes(joystick) && i < static_cast<int>(stick.rest.size());
          i++) {
         const int moved = SDL_JoystickGetAxis(joystick, i) - stick.rest[static_cast<size_t>(i)];
-        if (std::abs(moved) > kAxisDeadZone) return true;
+        if (std::abs(moved) > AxisDeadZone) return true;
     }
     return false;
 }
@@ -269,7 +269,7 @@ int IsKeyDown(int scanCode) {
                    ? 1
                    : 0;
     }
-    const SDL_Scancode code = kScanCodeMap[static_cast<size_t>(scanCode)];
+    const SDL_Scancode code = ScanCodeMap[static_cast<size_t>(scanCode)];
     return code != SDL_SCANCODE_UNKNOWN && keys[code] != 0 ? 1 : 0;
 }
 

@@ -10,8 +10,13 @@
 
 namespace sdlkit::detail {
 
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 480;
+inline constexpr int ScreenWidth = 640;
+inline constexpr int ScreenHeight = 480;
+
+// Row y of a 32-bit surface.
+inline uint32_t* Row(SDL_Surface* surface, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+}
 
 // log.cpp: "AppLog.txt" in the working directory.
 void OpenLog(bool empty);
@@ -65,7 +70,7 @@ void ForgetErase();
 // the picture's blend mode, scaled by the shade, as SDL's software renderer would do it.
 void BlitThroughSdl(SDL_Surface* picture, const SDL_Rect& source, const SDL_Rect& target);
 
-// graphs.cpp
+// graphs.cpp: the graphs and the pictures behind them (kit/sdl/pictures.h), all freed.
 void FreeGraphs();
 
 // open_file.cpp: the file for a decoder, if it is a regular file of at most maxBytes; null

@@ -21,14 +21,14 @@ namespace sdlkit {
 
 namespace {
 
-constexpr int kCellHeight = 16;
-constexpr int kMaxCellWidth = 16;
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr int CellHeight = 16;
+constexpr int MaxCellWidth = 16;
+constexpr char32_t Replacement = 0xFFFD;
 
 struct Glyph {
     bool drawn = false;  // false: nothing to draw (a space, or a character no font has)
     int cellWidth = 8;
-    uint16_t rows[kCellHeight] = {};  // bit x lights the pixel x of the row
+    uint16_t rows[CellHeight] = {};  // bit x lights the pixel x of the row
 };
 
 struct Text {
@@ -45,7 +45,7 @@ Text text;
 
 TTF_Font* OpenFont(const char* name) {
     const std::string path = std::string(CORVESSA_FONT_DIR) + "/" + name;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), kCellHeight);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), CellHeight);
     if (font == nullptr) {
         detail::Log("font %s: %s", path.c_str(), TTF_GetError());
     } else {
@@ -109,9 +109,9 @@ Glyph MakeGlyph(char32_t c) {
     TTF_Font* font = FontFor(c);
     SDL_Surface* drawn =
         font != nullptr ? TTF_RenderGlyph32_Solid(font, c, SDL_Color{255, 255, 255, 255}) : nullptr;
-    const int glyphWidth = drawn != nullptr ? std::min(drawn->w, kMaxCellWidth) : 8;
+    const int glyphWidth = drawn != nullptr ? std::min(drawn->w, MaxCellWidth) : 8;
     const int bytes = Cp932Bytes(c);
-    glyph.cellWidth = bytes > 0 ? std::min(8 * bytes, kMaxCellWidth) : (glyphWidth > 8 ? 16 : 8);
+    glyph.cellWidth = bytes > 0 ? std::min(8 * bytes, MaxCellWidth) : (glyphWidth > 8 ? 16 : 8);
     if (drawn == nullptr) {
         detail::Log("DrawFontText: no glyph for U+%04X", static_cast<unsigned>(c));
         return glyph;
@@ -120,7 +120,7 @@ Glyph MakeGlyph(char32_t c) {
     // A glyph narrower than its cell (Unifont's arrows) stands in the middle of it.
     const int left = std::max(0, (glyph.cellWidth - glyphWidth) / 2);
     SDL_LockSurface(drawn);
-    for (int y = 0; y < std::min(drawn->h, kCellHeight); y++) {
+    for (int y = 0; y < std::min(drawn->h, CellHeight); y++) {
         const uint8_t* row = static_cast<const uint8_t*>(drawn->pixels) + y * drawn->pitch;
         bool previous = false;
         for (int x = 0; x < glyph.cellWidth; x++) {
@@ -170,13 +170,13 @@ char32_t NextCharacter(const unsigned char*& p) {
         more = 3;
         c = lead & 0x07;
     } else {
-        return kReplacement;
+        return Replacement;
     }
     for (int i = 0; i < more; i++) {
-        if ((*p & 0xC0) != 0x80) return kReplacement;
+        if ((*p & 0xC0) != 0x80) return Replacement;
         c = (c << 6) | (*p++ & 0x3F);
     }
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return Replacement;
     return c;
 }
 
@@ -216,7 +216,7 @@ namespace {
 void DrawGlyph(SDL_Surface* screen, const Glyph& glyph, int x, int y, uint32_t colour) {
     const int first = std::max(0, -x);
     const int last = std::min(glyph.cellWidth, screen->w - x);  // one past
-    for (int row = std::max(0, -y); row < kCellHeight && y + row < screen->h; row++) {
+    for (int row = std::max(0, -y); row < CellHeight && y + row < screen->h; row++) {
         const unsigned bits = glyph.rows[row];
         if (bits == 0) continue;
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) +

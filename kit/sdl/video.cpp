@@ -28,9 +28,9 @@ namespace sdlkit {
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
-constexpr int kMaxFramesBehind = 4;  // further behind than this, the clock starts afresh
-constexpr uint32_t kOpaque = 0xFF000000u;
+constexpr int FramesPerSecond = 60;
+constexpr int MaxFramesBehind = 4;  // further behind than this, the clock starts afresh
+constexpr uint32_t Opaque = 0xFF000000u;
 
 struct Video {
     SDL_Window* window = nullptr;
@@ -61,15 +61,11 @@ void MakeTables(detail::ShadeTables& tables, const detail::Shade& shade) {
 
 SDL_Surface* MakeScreen() {
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(
-        0, detail::kScreenWidth, detail::kScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        0, detail::ScreenWidth, detail::ScreenHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (screen == nullptr) return nullptr;
     SDL_SetSurfaceBlendMode(screen, SDL_BLENDMODE_NONE);
-    SDL_FillRect(screen, nullptr, kOpaque);
+    SDL_FillRect(screen, nullptr, Opaque);
     return screen;
-}
-
-uint32_t* Row(SDL_Surface* surface, int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
 }
 
 bool& Erased(SDL_Surface* screen) {
@@ -80,7 +76,7 @@ bool& Erased(SDL_Surface* screen) {
 SDL_Surface* Ready(SDL_Surface* screen) {
     bool& erased = Erased(screen);
     if (erased) {
-        SDL_FillRect(screen, nullptr, kOpaque);
+        SDL_FillRect(screen, nullptr, Opaque);
         erased = false;
     }
     return screen;
@@ -89,8 +85,9 @@ SDL_Surface* Ready(SDL_Surface* screen) {
 void CopyScreen(SDL_Surface* from, SDL_Surface* to) {
     Ready(from);
     Erased(to) = false;
-    for (int y = 0; y < detail::kScreenHeight; y++) {
-        std::memcpy(Row(to, y), Row(from, y), detail::kScreenWidth * sizeof(uint32_t));
+    for (int y = 0; y < detail::ScreenHeight; y++) {
+        std::memcpy(detail::Row(to, y), detail::Row(from, y),
+                    detail::ScreenWidth * sizeof(uint32_t));
     }
 }
 
@@ -105,7 +102,7 @@ void Show(SDL_Surface* screen) {
     SDL_Surface* window = SDL_GetWindowSurface(video.window);
     if (window == nullptr) return;
     Ready(screen);
-    if (window->w == detail::kScreenWidth && window->h == detail::kScreenHeight) {
+    if (window->w == detail::ScreenWidth && window->h == detail::ScreenHeight) {
         if (SameLayout(window)) {
             SDL_LockSurface(window);
             CopyScreen(screen, window);
@@ -115,11 +112,11 @@ void Show(SDL_Surface* screen) {
         }
     } else {
         // Full screen: the picture as large as it fits, centred, the rest black.
-        const double scale = std::min(static_cast<double>(window->w) / detail::kScreenWidth,
-                                      static_cast<double>(window->h) / detail::kScreenHeight);
+        const double scale = std::min(static_cast<double>(window->w) / detail::ScreenWidth,
+                                      static_cast<double>(window->h) / detail::ScreenHeight);
         SDL_Rect to;
-        to.w = static_cast<int>(detail::kScreenWidth * scale);
-        to.h = static_cast<int>(detail::kScreenHeight * scale);
+        to.w = static_cast<int>(detail::ScreenWidth * scale);
+        to.h = static_cast<int>(detail::ScreenHeight * scale);
         to.x = (window->w - to.w) / 2;
         to.y = (window->h - to.h) / 2;
         SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 0, 0));
@@ -132,11 +129,11 @@ void Show(SDL_Surface* screen) {
 void WaitForFrame() {
     if (!detail::CurrentOptions().pacing) return;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 due = video.clockStart + video.nextFrame * frequency / kFramesPerSecond;
+    const Uint64 due = video.clockStart + video.nextFrame * frequency / FramesPerSecond;
     video.nextFrame++;
     const Uint64 now = SDL_GetPerformanceCounter();
     if (now >= due) {
-        if (now - due > kMaxFramesBehind * frequency / kFramesPerSecond) {
+        if (now - due > MaxFramesBehind * frequency / FramesPerSecond) {
             // This late frame starts the clock afresh: the next is due 1/60 s after it.
             video.clockStart = now;
             video.nextFrame = 1;
@@ -157,7 +154,7 @@ inline __m128i ShadeFour(__m128i pixels, __m128i multipliers) {
     __m128i high = _mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), multipliers);
     low = _mm_srli_epi16(_mm_mulhi_epu16(low, reciprocal), 7);
     high = _mm_srli_epi16(_mm_mulhi_epu16(high, reciprocal), 7);
-    return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(kOpaque)));
+    return _mm_or_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(static_cast<int>(Opaque)));
 }
 #endif
 
@@ -268,8 +265,8 @@ void DrawBinary(SDL_Surface* picture, const SDL_Rect& source, int x, int y, bool
 
     const ShadeTables& t = video.tables;
     for (int row = 0; row < h; row++) {
-        const uint32_t* from = Row(picture, sy + row) + sx;
-        uint32_t* to = Row(target, y + row) + x;
+        const uint32_t* from = detail::Row(picture, sy + row) + sx;
+        uint32_t* to = detail::Row(target, y + row) + x;
         if (!keyed && t.full) {
             std::memcpy(to, from, static_cast<size_t>(w) * sizeof(uint32_t));
         } else {
@@ -298,13 +295,13 @@ void DrawStretchedBinary(SDL_Surface* picture, const SDL_Rect& source, const SDL
     for (int j = top; j < bottom; j++) {
         const int sy =
             source.y + static_cast<int>((static_cast<uint32_t>(j) * stepY + stepY / 2) >> 16);
-        const uint32_t* from = Row(picture, sy);
+        const uint32_t* from = detail::Row(picture, sy);
         for (int i = left; i < right; i++) {
             row[static_cast<size_t>(i - left)] =
                 from[source.x +
                      static_cast<int>((static_cast<uint32_t>(i) * stepX + stepX / 2) >> 16)];
         }
-        uint32_t* to = Row(screen, target.y + j) + target.x + left;
+        uint32_t* to = detail::Row(screen, target.y + j) + target.x + left;
         if (!keyed && t.full) {
             std::memcpy(to, row.data(), row.size() * sizeof(uint32_t));
         } else {
@@ -409,10 +406,10 @@ int SetDrawShade(int red, int green, int blue) {
 bool ReadBackScreen(std::vector<uint32_t>& pixels) {
     if (video.back == nullptr) return false;
     Ready(video.back);
-    pixels.resize(static_cast<size_t>(detail::kScreenWidth) * detail::kScreenHeight);
-    for (int y = 0; y < detail::kScreenHeight; y++) {
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * detail::kScreenWidth,
-                    Row(video.back, y), detail::kScreenWidth * sizeof(uint32_t));
+    pixels.resize(static_cast<size_t>(detail::ScreenWidth) * detail::ScreenHeight);
+    for (int y = 0; y < detail::ScreenHeight; y++) {
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * detail::ScreenWidth,
+                    detail::Row(video.back, y), detail::ScreenWidth * sizeof(uint32_t));
     }
     return true;
 }
@@ -420,9 +417,9 @@ bool ReadBackScreen(std::vector<uint32_t>& pixels) {
 bool SaveBackScreenPng(const std::string& path) {
     std::vector<uint32_t> pixels;
     if (!ReadBackScreen(pixels)) return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), detail::kScreenWidth, detail::kScreenHeight, 32, detail::kScreenWidth * 4,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), detail::ScreenWidth, detail::ScreenHeight,
+                                           32, detail::ScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) return false;
     const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
     SDL_FreeSurface(surface);

@@ -20,7 +20,7 @@ namespace sdlkit {
 
 namespace {
 
-constexpr int kGameIcon = 101;  // the one icon resource built into the program
+constexpr int GameIcon = 101;  // the one icon resource built into the program
 
 // Settings made before start-up, applied when the window is created.
 struct WindowSettings {
@@ -118,8 +118,8 @@ void ReleaseInstanceLock() {
 
 #ifndef CORVESSA_HAS_ICON_PIXELS
 // Drawn in code until the game's own icon is generated: a cyan invader on dark blue.
-constexpr int kIconSize = 32;
-constexpr const char* kFallbackInvader[8] = {
+constexpr int IconSize = 32;
+constexpr const char* FallbackInvader[8] = {
     "..#.....#..",  //
     "...#...#...",  //
     "..#######..",  //
@@ -132,7 +132,7 @@ constexpr const char* kFallbackInvader[8] = {
 uint32_t FallbackIconPixel(int x, int y) {
     const int col = (x - 5) / 2;  // 11 x 8 cells of 2 x 2 pixels, centred
     const int row = (y - 8) / 2;
-    if (x >= 5 && y >= 8 && col < 11 && row < 8 && kFallbackInvader[row][col] == '#') {
+    if (x >= 5 && y >= 8 && col < 11 && row < 8 && FallbackInvader[row][col] == '#') {
         return 0xFF00FFFFu;
     }
     return 0xFF101840u;
@@ -141,14 +141,14 @@ uint32_t FallbackIconPixel(int x, int y) {
 
 SDL_Surface* MakeIcon() {
     SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormat(0, kIconSize, kIconSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_CreateRGBSurfaceWithFormat(0, IconSize, IconSize, 32, SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) return nullptr;
-    for (int y = 0; y < kIconSize; y++) {
+    for (int y = 0; y < IconSize; y++) {
         auto* row =
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(icon->pixels) + y * icon->pitch);
-        for (int x = 0; x < kIconSize; x++) {
+        for (int x = 0; x < IconSize; x++) {
 #ifdef CORVESSA_HAS_ICON_PIXELS
-            row[x] = kIconPixels[y * kIconSize + x];
+            row[x] = IconPixels[y * IconSize + x];
 #else
             row[x] = FallbackIconPixel(x, y);
 #endif
@@ -233,7 +233,7 @@ int SetWindowCaption(const char* text) {
 
 int SetWindowIconResource(int resource) {
     settings.icon = resource;
-    return resource == kGameIcon ? 0 : -1;
+    return resource == GameIcon ? 0 : -1;
 }
 
 int InitializeKit() {
@@ -269,10 +269,10 @@ int InitializeKit() {
     if (!settings.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     kit.window =
         SDL_CreateWindow(settings.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         detail::kScreenWidth, detail::kScreenHeight, flags);
+                         detail::ScreenWidth, detail::ScreenHeight, flags);
     if (kit.window == nullptr) return fail("cannot open the window");
     if (SDL_GetWindowSurface(kit.window) == nullptr) return fail("cannot draw in the window");
-    if (settings.icon == kGameIcon) {
+    if (settings.icon == GameIcon) {
         if (SDL_Surface* icon = MakeIcon()) {
             SDL_SetWindowIcon(kit.window, icon);
             SDL_FreeSurface(icon);
@@ -289,7 +289,7 @@ int InitializeKit() {
     detail::StartSound();
     SDL_ShowWindow(kit.window);
     detail::Log("window \"%s\" %dx%d %s, video driver %s, drawn by the kit",
-                settings.caption.c_str(), detail::kScreenWidth, detail::kScreenHeight,
+                settings.caption.c_str(), detail::ScreenWidth, detail::ScreenHeight,
                 settings.windowed ? "windowed" : "full screen", SDL_GetCurrentVideoDriver());
     detail::RestartFrameClock();
     return 0;

@@ -391,9 +391,10 @@ TEST_F(Decoded, MusicLoopsWithoutGapOrClick) {
         const size_t frames = x.size() / 2;
         ASSERT_EQ(lengths.count(name), 1u) << name << " is missing from tools/gen/loops.txt";
         EXPECT_EQ(frames, lengths.at(name)) << name << " does not decode to its loop's length";
+        // A stage's tune plays for five stages: it must not come round every half minute.
         const double seconds = static_cast<double>(frames) / 44100.0;
-        EXPECT_GT(seconds, 15.0) << name;
-        EXPECT_LT(seconds, 45.0) << name;
+        EXPECT_GE(seconds, 60.0) << name;
+        EXPECT_LT(seconds, 120.0) << name;
         const size_t edge = 441 * 2;  // 10 ms, both channels
         EXPECT_GT(Rms(x, 0, edge), 0.01) << name << " starts with silence";
         EXPECT_GT(Rms(x, x.size() - edge, edge), 0.01) << name << " ends with silence";
@@ -411,6 +412,50 @@ TEST_F(Decoded, MusicLoopsWithoutGapOrClick) {
             EXPECT_LE(seam, typical)
                 << name << " channel " << ch << ": step " << seam
                 << " across the loop's seam, 99.9% of its steps are below " << typical;
+        }
+    }
+}
+
+double Db(double amplitude) {
+    return 20.0 * std::log10(std::max(amplitude, 1e-12));
+}
+
+// The effects play over the music: every tune leaves them 6 dB of headroom at its loudest
+// sample, and is loud enough to carry a stage (RMS of both channels).
+TEST_F(Decoded, MusicLeavesHeadroomForTheEffects) {
+    for (const char* name : kMusic) {
+        std::vector<double> x = Decode(DataPath(name));
+        ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
+        double peak = 0;
+        for (double v : x) peak = std::max(peak, std::fabs(v));
+        const double rms = Rms(x, 0, x.size());
+        EXPECT_LE(Db(peak), -6.0) << name << " peaks too high for the effects over it";
+        EXPECT_GE(Db(rms), -20.0) << name << " is too quiet";
+        EXPECT_LE(Db(rms), -18.0) << name << " is too loud";
+    }
+}
+
+// A tune that is a shorter loop played over (twice, three times...) is heard starting
+// over just as often: the loop shifted by a whole fraction of its length must not match
+// itself. A played-over loop differs from its shift by coding noise alone; two different
+// passages by about as much as the music itself.
+TEST_F(Decoded, NoTuneIsAShorterLoopPlayedOver) {
+    for (const char* name : kMusic) {
+        std::vector<double> x = Decode(DataPath(name));
+        ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
+        const size_t frames = x.size() / 2;
+        const double level = Rms(x, 0, x.size());
+        for (size_t parts = 2; frames / parts >= 441000; ++parts) {
+            const size_t lag = (frames + parts / 2) / parts;
+            double sum = 0;
+            for (size_t i = 0; i < frames; ++i)
+                for (size_t ch = 0; ch < 2; ++ch) {
+                    const double d = x[2 * i + ch] - x[2 * ((i + lag) % frames) + ch];
+                    sum += d * d;
+                }
+            const double differs = std::sqrt(sum / static_cast<double>(x.size())) / level;
+            EXPECT_GT(differs, 0.3)
+                << name << " repeats itself every 1/" << parts << " of its loop";
         }
     }
 }

@@ -40,9 +40,9 @@ def header_text(argb):
         "",
         "#include <cstdint>",
         "",
-        "inline constexpr int kIconSize = 32;",
+        "inline constexpr int IconSize = 32;",
         "",
-        "inline constexpr uint32_t kIconPixels[32 * 32] = {",
+        "inline constexpr uint32_t IconPixels[32 * 32] = {",
     ]
     flat = argb.reshape(-1)
     for row in range(SIZE):
