@@ -172,7 +172,7 @@ TUNES = {
                         harm='pad', lead_voice='saw',
                         drums=dict(k="x...........", h="x..x..x..x..")),
         ),
-        form=['intro', 'A+crash', 'B', 'bridge', 'A+oct+crash', 'B+third']),
+        form=['intro', 'A+crash', 'A+oct', 'B', 'bridge', 'B+third+crash']),
 
     # Stages 21 to 25: dark and syncopated, a broken beat, an octave-doubled pulse lead.
     'bgm5': dict(
@@ -236,7 +236,7 @@ TUNES = {
                         drums=dict(k="x.........x.....", s="........x.......",
                                    t="..............x.", h="x.x.x.x.x.x.x.x.")),
         ),
-        form=['intro', 'A+crash', 'B', 'A+third', 'bridge', 'B+up+crash']),
+        form=['intro', 'A+crash', 'bridge', 'B', 'A+third', 'B+up+crash']),
 
     # Stages 28 and 29: the last stretch. Fast, double-time kicks, runs, a lift of a tone.
     'bgm8': dict(
@@ -336,7 +336,7 @@ TUNES = {
                         bass="R...........", harm='pad', lead_voice='tri',
                         drums=dict(h="x...x...x...")),
         ),
-        form=['intro', 'A', 'B', 'bridge', 'A+oct']),
+        form=['intro', 'A', 'bridge', 'B', 'A+oct']),
 }
 
 
