@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "kit/kit.h"
 #include "kit/sdl/sdl_kit.h"
@@ -92,8 +94,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     sdlkit::SetOptions(options);
     if (sdlkit::InitializeKit() != 0 || sdlkit::SelectDrawScreen(BackScreen) != 0) std::abort();
     // Stopped as the run ends, as the game stops it: the kit keeps a few decoded pictures
-    // until then, which would read as leaks once its tables are destroyed.
-    std::atexit([] { sdlkit::ShutdownKit(); });
+    // until then, which would read as leaks once its tables are destroyed. The inputs'
+    // folder goes with it.
+    std::atexit([] {
+        sdlkit::ShutdownKit();
+        std::error_code ignored;
+        std::filesystem::remove_all(inputs, ignored);
+    });
     return 0;
 }
 

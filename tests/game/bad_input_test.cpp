@@ -13,6 +13,7 @@
 
 #include "sdl_replay.h"
 #include "tests/kit/hostile_files.h"
+#include "tests/scratch.h"
 
 namespace {
 
@@ -121,14 +122,10 @@ std::vector<Json> SoundHandles(const Json& state) {
 class BadInput : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = sdlreplay::NewFolder("bad-input");
         ASSERT_FALSE(dir_.empty());
         root_ = dir_ + "/root";
         fs::create_directories(root_);
         ASSERT_FALSE(Reference().lines.empty());
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
     }
 
     void CopyData() {
@@ -194,7 +191,8 @@ class BadInput : public ::testing::Test {
         EXPECT_GT(cyan, 100);
     }
 
-    std::string dir_;
+    const scratch::Dir scratch_{"bad-input"};
+    const std::string dir_ = scratch_.path();
     std::string root_;
     sdlreplay::Run run_;
     Json loaded_;
@@ -373,8 +371,10 @@ TEST_F(BadInput, NoSoundDevice) {
 // The recording kit gives a sound handle for any file there; drawn and played through the
 // SDL kit, one it cannot decode gives -1 as a picture does.
 TEST(ReplayOnTheSdlKit, ASoundItCannotDecodeNamesNothing) {
-    const std::string root = sdlreplay::NewFolder("sound-load");
+    const scratch::Dir folder("sound-load");
+    const std::string& root = folder.path();
     ASSERT_FALSE(root.empty());
+    const scratch::WorkIn here(root);  // where the SDL kit writes its log
     fs::copy(sdlreplay::Source("data"), root + "/data", fs::copy_options::recursive);
     Write(root + "/data/se/tama1.wav", Garbage(4096, 7));
     Write(root + "/data/en_my.png", Garbage(4096, 8));
@@ -393,7 +393,6 @@ TEST(ReplayOnTheSdlKit, ASoundItCannotDecodeNamesNothing) {
         EXPECT_EQ(state["invaderTiles"][0].is_null(), sdl) << kit << ": data/en_my.png";
         EXPECT_EQ(state["bgmHandle"], "data/bgm/bgm1.mp3") << kit;
     }
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch.h"
 #include "tools/replay/replay.h"
 
 namespace fixture {
@@ -30,15 +30,17 @@ inline const std::vector<std::string>& AssetFiles() {
     return files;
 }
 
-// A fresh folder holding one-byte files under the asset names, all but those in `missing`.
+// A fresh folder holding one-byte files under the asset names, all but those in `missing`;
+// it lasts until the test process ends, when it is removed.
 inline std::string AssetRoot(const std::string& name,
                              const std::vector<std::string>& missing = {}) {
     namespace fs = std::filesystem;
     // One folder per test process: ctest runs tests side by side.
-    fs::path root = fs::temp_directory_path() /
-                    ("corvessa-assets-" + name + "-" + std::to_string(getpid()));
+    fs::path root =
+        fs::temp_directory_path() / ("corvessa-assets-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root);
+    scratch::RemoveAtExit(root);
     for (const std::string& file : AssetFiles()) {
         bool skip = false;
         for (const std::string& m : missing) skip = skip || m == file;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "sdl_replay.h"
+#include "tests/scratch.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ class GoldenFrame : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenFrame, MatchesPixelForPixel) {
     const Golden& g = GetParam();
-    const std::string dir = sdlreplay::NewFolder(g.name);
+    const scratch::Dir folder(g.name);
+    const std::string& dir = folder.path();
     ASSERT_FALSE(dir.empty());
     const std::string shot = dir + "/shot.png";
     const sdlreplay::Run run = sdlreplay::RunSdl(
@@ -78,7 +80,6 @@ TEST_P(GoldenFrame, MatchesPixelForPixel) {
     if (Updating()) {
         std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
         std::printf("updated %s\n", golden.c_str());
-        std::filesystem::remove_all(dir);
         return;
     }
     Picture expected;
@@ -113,7 +114,6 @@ TEST_P(GoldenFrame, MatchesPixelForPixel) {
                       << ")\n  drawn now: " << drawn << "\n  differences (red): " << marked
                       << "\n  golden: " << golden;
     }
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, GoldenFrame, ::testing::ValuesIn(goldens),
@@ -124,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, GoldenFrame, ::testing::ValuesIn(goldens),
 // A shot is the back screen exactly as the pass presented it: not the pass before or after,
 // not scaled, shifted or recoloured.
 TEST(ReplayShot, IsTheBackScreenOfItsPass) {
-    const std::string dir = sdlreplay::NewFolder("shot");
+    const scratch::Dir folder("shot");
+    const std::string& dir = folder.path();
     ASSERT_FALSE(dir.empty());
     const sdlreplay::Run run = sdlreplay::RunSdl(
         dir, "--root '" + std::string(CORVESSA_SOURCE_DIR) + "' --frames 4 --input '" +
@@ -174,18 +175,17 @@ TEST(ReplayShot, IsTheBackScreenOfItsPass) {
         }
     }
     EXPECT_GT(promptChanged, 100) << "the prompt is drawn";
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ReplayShot, ThatCannotBeSavedIsReported) {
-    const std::string dir = sdlreplay::NewFolder("shot");
+    const scratch::Dir folder("shot");
+    const std::string& dir = folder.path();
     ASSERT_FALSE(dir.empty());
     const sdlreplay::Run run =
         sdlreplay::RunSdl(dir, "--root '" + std::string(CORVESSA_SOURCE_DIR) +
                                    "' --frames 2 --shot 2:" + dir + "/no-such-folder/2.png");
     EXPECT_EQ(run.exitCode, 1) << "a shot not saved is the run's failure";
     EXPECT_NE(run.errors.find("cannot save the shot of pass 2"), std::string::npos) << run.errors;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "game/state.h"
 #include "kit/kit.h"
 #include "kit/sdl/sdl_kit.h"
+#include "tests/scratch.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -39,17 +40,12 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// A scratch folder for the disk driver's output, removed however the test ends.
+// A scratch folder for the disk driver's output and the kit's log, removed however the
+// test ends, and the working directory while the kit runs.
 struct Scratch {
-    std::filesystem::path dir;
-    Scratch() {
-        std::string pattern = ::testing::TempDir() + "corvessa-mix-XXXXXX";
-        if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
-    }
-    ~Scratch() {
-        std::error_code ignored;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ignored);
-    }
+    scratch::Dir folder{"mix"};
+    scratch::WorkIn here{folder.path()};
+    std::filesystem::path dir = folder.path();
 };
 
 // SDL's disk audio driver writes what the device would play, in real time, to a file.

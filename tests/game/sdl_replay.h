@@ -30,13 +30,6 @@ inline std::string Script(const std::string& name) {
     return Source("tests/scripts/" + name);
 }
 
-// A fresh folder under the test's temporary directory.
-inline std::string NewFolder(const std::string& tag) {
-    std::string pattern = ::testing::TempDir() + "corvessa-" + tag + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return "";
-    return pattern;
-}
-
 struct Run {
     int exitCode = -1;  // 124: killed by the timeout
     std::vector<Json> lines;

@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "game/game.h"
 #include "kit/kit.h"
+#include "tests/scratch.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -290,8 +291,11 @@ TEST(Input, HeldAndNewlyPressedKeys) {
 }
 
 TEST(ReplayDriver, BadScriptNamesItsLine) {
-    std::string path = ::testing::TempDir() + "/bad-script.txt";
+    const scratch::Dir folder("bad-script");
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.path() + "/bad-script.txt";
     FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
     std::fputs("1 z\n# a comment\n7 jump\n", f);
     std::fclose(f);
     std::string command = std::string(CORVESSA_REPLAY) + " --frames 3 --input " + path + " 2>&1";

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kit/sdl/sdl_kit.h"
+#include "tests/scratch.h"
 
 namespace {
 
@@ -264,6 +265,9 @@ TEST(DataFiles, PlanetsLandFollowsItsSphere) {
 }
 
 TEST(DataFiles, TheKitsLoadersDecodeEveryFile) {
+    const scratch::Dir folder("data-files");
+    ASSERT_FALSE(folder.path().empty());
+    const scratch::WorkIn here(folder.path());  // where the kit writes its log
     sdlkit::Options options;
     options.pacing = false;
     options.singleInstance = false;

@@ -148,8 +148,8 @@ inline constexpr int kDamageNotify = 0;
 class ProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/corvessa-program-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = ::testing::TempDir() + "corvessa-program-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         work_ = (dir_ / "work").string();
         lockDir_ = (dir_ / "lock").string();
