@@ -54,6 +54,18 @@ void Log(const char* call, json args, json result) {
               {"result", std::move(result)}});
 }
 
+// Frees a graph or sound handle (and the SDL kit's behind it), logged by the name it had.
+int FreeHandle(const char* call, int handle, bool sound, int (*sdlFree)(int)) {
+    const json name = sound ? SoundName(handle) : GraphName(handle);
+    int r = -1;
+    if (Handle* h = Find(handle, sound)) {
+        r = kit.sdlStarted ? sdlFree(h->sdl) : 0;
+        h->alive = false;
+    }
+    Log(call, {name}, r);
+    return r;
+}
+
 void HoldKeysForFrame() {
     kit.held = kit.player && kit.frame > 0 ? kit.player(kit.frame)
                                            : kit.keys.KeysAt(kit.script, kit.frame);
@@ -262,14 +274,7 @@ int LoadTileSheet(const char* fileName, int tileCount, int tilesPerRow, int rows
 }
 
 int DeleteGraph(int graph) {
-    json name = rk::GraphName(graph);
-    int r = -1;
-    if (rk::Handle* h = rk::Find(graph, false)) {
-        r = kit.sdlStarted ? sdlkit::DeleteGraph(h->sdl) : 0;
-        h->alive = false;
-    }
-    rk::Log("DeleteGraph", {name}, r);
-    return r;
+    return rk::FreeHandle("DeleteGraph", graph, false, sdlkit::DeleteGraph);
 }
 
 int BlitGraph(int x, int y, int graph, int transparent) {
@@ -341,14 +346,7 @@ int StopSoundHandle(int sound) {
 }
 
 int DeleteSoundHandle(int sound) {
-    json name = rk::SoundName(sound);
-    int r = -1;
-    if (rk::Handle* h = rk::Find(sound, true)) {
-        r = kit.sdlStarted ? sdlkit::DeleteSoundHandle(h->sdl) : 0;
-        h->alive = false;
-    }
-    rk::Log("DeleteSoundHandle", {name}, r);
-    return r;
+    return rk::FreeHandle("DeleteSoundHandle", sound, true, sdlkit::DeleteSoundHandle);
 }
 
 }  // namespace recordkit::changed

@@ -179,6 +179,7 @@ struct Stick {
 };
 
 std::vector<Stick> sticks;
+bool joysticksPending = false;  // the kit has started; the joysticks are still to be opened
 bool joysticksStarted = false;
 
 void OpenStick(int deviceIndex) {
@@ -241,6 +242,12 @@ namespace detail {
 
 void StartInput() {
     sticks.clear();
+    joysticksPending = true;
+}
+
+void StartJoysticks() {
+    if (!joysticksPending) return;
+    joysticksPending = false;
     joysticksStarted = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
     if (!joysticksStarted) return;
     for (int i = 0; i < SDL_NumJoysticks(); i++) OpenStick(i);
@@ -251,6 +258,7 @@ void StopInput() {
     sticks.clear();
     if (joysticksStarted) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     joysticksStarted = false;
+    joysticksPending = false;
 }
 
 void HandleInputEvent(const SDL_Event& event) {

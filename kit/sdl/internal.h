@@ -84,12 +84,20 @@ SDL_Surface* ReadDecodedPicture(const std::string& path);
 void StartText();
 void StopText();
 
+// libraries.cpp: the image and sound libraries, loaded at run time (libraries.h). Start
+// begins loading them on a thread of their own (once a process; the sound library only
+// with sound on); Stop waits for it.
+void StartLoadingLibraries();
+void StopLoadingLibraries();
+
 // sound.cpp
 void StartSound();
 void StopSound();
 
-// input.cpp
+// input.cpp. The joysticks are opened by StartJoysticks, at the first message pump: the
+// first frame is shown without waiting for them.
 void StartInput();
+void StartJoysticks();
 void StopInput();
 void HandleInputEvent(const SDL_Event& event);
 

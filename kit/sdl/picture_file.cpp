@@ -1,14 +1,13 @@
 // Reading picture files: only the game's formats, and each file checked before the image
 // library decodes it, since a few broken bytes can make a decoder run for half a minute or
 // fill gigabytes.
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "kit/sdl/internal.h"
+#include "kit/sdl/libraries.h"
 
 namespace sdlkit {
 
@@ -142,6 +141,7 @@ namespace detail {
 // BMP. The image library would try a dozen more decoders (SVG among them, which leaks on a
 // malformed file) on any file that is none of these.
 SDL_Surface* ReadDecodedPicture(const std::string& path) {
+    if (!ImageLibrary()) return nullptr;
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr) return nullptr;
     Format format = Format::Png;

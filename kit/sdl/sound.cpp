@@ -2,8 +2,9 @@
 // into a chunk with a mixer channel of its own; a long piece (music) is streamed, since
 // decoding minutes of MP3 at a change of music would stall that frame. The mixer streams
 // one piece at a time, which is all the game plays at once.
-#include <SDL_mixer.h>
-
+//
+// The device is opened as the first sound is loaded rather than as the kit starts: by then
+// the mixer library has come in, while the first frame showed (libraries.h).
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/internal.h"
+#include "kit/sdl/libraries.h"
 
 namespace sdlkit {
 
@@ -34,6 +36,7 @@ struct Sound {
 };
 
 struct Mixer {
+    bool pending = false;  // the kit has started with sound, the device is not yet opened
     bool open = false;
     std::vector<Sound> sounds;
     std::vector<int> freeChannels;
@@ -149,6 +152,46 @@ void Resume(Sound& sound) {
     }
 }
 
+void OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        detail::Log("sound: no device (%s): running silent", SDL_GetError());
+        return;
+    }
+    if (!detail::MixerLibrary()) {
+        detail::Log("sound: no mixer library (%s): running silent", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferSamples, nullptr,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
+        0) {
+        detail::Log("sound: cannot open the device (%s): running silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    // The game's sounds are WAV, which the mixer reads itself, and MP3.
+    const int decoders = Mix_Init(MIX_INIT_MP3);
+    int frequency = 0;
+    int channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    detail::Log("sound: driver %s, %d Hz, %d channels, MP3 %s", SDL_GetCurrentAudioDriver(),
+                frequency, channels, (decoders & MIX_INIT_MP3) != 0 ? "yes" : "no");
+    // Music and effects play at the mixer's full volume, which adds them and clips the sum:
+    // their levels are set in the data, with room for the loudest scenes (tools/gen).
+    mixer.channels = Mix_AllocateChannels(0);
+    mixer.open = true;
+}
+
+// Whether sounds play, the device opened first if it is still to be.
+bool Ready() {
+    if (mixer.pending) {
+        mixer.pending = false;
+        OpenDevice();
+    }
+    return mixer.open;
+}
+
 }  // namespace
 
 namespace detail {
@@ -159,33 +202,14 @@ void StartSound() {
         Log("sound: off");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log("sound: no device (%s): running silent", SDL_GetError());
-        return;
-    }
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferSamples, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
-        0) {
-        Log("sound: cannot open the device (%s): running silent", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    const int decoders = Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    int frequency = 0;
-    int channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Log("sound: driver %s, %d Hz, %d channels, MP3 %s, Ogg %s", SDL_GetCurrentAudioDriver(),
-        frequency, channels, (decoders & MIX_INIT_MP3) != 0 ? "yes" : "no",
-        (decoders & MIX_INIT_OGG) != 0 ? "yes" : "no");
-    // Music and effects play at the mixer's full volume, which adds them and clips the sum:
-    // their levels are set in the data, with room for the loudest scenes (tools/gen).
-    mixer.channels = Mix_AllocateChannels(0);
-    mixer.open = true;
+    mixer.pending = true;
 }
 
 void StopSound() {
-    if (!mixer.open) return;
+    if (!mixer.open) {
+        mixer = Mixer{};
+        return;
+    }
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     for (Sound& sound : mixer.sounds) {
@@ -201,7 +225,7 @@ void StopSound() {
 }  // namespace detail
 
 int LoadSoundFile(const char* fileName) {
-    if (!mixer.open || fileName == nullptr) return -1;
+    if (!Ready() || fileName == nullptr) return -1;
     Sound sound;
     sound.live = true;
     sound.name = fileName;

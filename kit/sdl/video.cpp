@@ -9,8 +9,6 @@
 // An erase is put off until something draws on the erased screen: a picture that covers
 // the whole of it then needs no erase first, and drawn keyed over black it shows just as
 // it does copied opaque.
-#include <SDL_image.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -23,6 +21,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/internal.h"
+#include "kit/sdl/libraries.h"
 
 namespace sdlkit {
 
@@ -416,7 +415,7 @@ bool ReadBackScreen(std::vector<uint32_t>& pixels) {
 
 bool SaveBackScreenPng(const std::string& path) {
     std::vector<uint32_t> pixels;
-    if (!ReadBackScreen(pixels)) return false;
+    if (!ReadBackScreen(pixels) || !detail::ImageLibrary()) return false;
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), detail::ScreenWidth, detail::ScreenHeight,
                                            32, detail::ScreenWidth * 4, SDL_PIXELFORMAT_ARGB8888);

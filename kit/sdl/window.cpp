@@ -269,6 +269,7 @@ int ShutdownKit() {
     detail::StopText();
     detail::StopInput();
     detail::StopVideo();
+    detail::StopLoadingLibraries();
     CloseWindow();
     SDL_Quit();
     kit.started = false;
@@ -280,6 +281,10 @@ int ShutdownKit() {
 
 int PumpWindowMessages() {
     if (!kit.started) return -1;
+    // What the first frame does not need comes in once it is shown: loaded beside it, the
+    // libraries slowed it down (both wait on the dynamic loader's lock).
+    detail::StartJoysticks();
+    detail::StartLoadingLibraries();
     SDL_Event event;
     while (!kit.closed && SDL_PollEvent(&event)) HandleEvent(event);
     if (kit.lostFocus && !kit.closed) {

@@ -70,6 +70,8 @@ class Sound : public KitTest {
     }
     void SetUp() override {
         KitTest::SetUp();
+        // The kit opens the device as the first sound is loaded.
+        EXPECT_EQ(sdlkit::LoadSoundFile("no-such-file.wav"), -1);
         int frequency = 0;
         Uint16 format = 0;
         int channels = 0;
@@ -297,10 +299,11 @@ TEST_F(NoSoundDevice, StartUpStillSucceedsAndTheGameRunsSilent) {
     options.sound = true;
     sdlkit::SetOptions(options);
     const int started = sdlkit::InitializeKit();
+    WriteWav("a.wav", Tone(0.2));
+    // The device is looked for as the first sound is loaded.
+    const int sound = sdlkit::LoadSoundFile("a.wav");
     setenv("SDL_AUDIODRIVER", old.c_str(), 1);
     ASSERT_EQ(started, 0);
-    WriteWav("a.wav", Tone(0.2));
-    const int sound = sdlkit::LoadSoundFile("a.wav");
     EXPECT_EQ(sound, -1);
     EXPECT_EQ(sdlkit::PlaySoundHandle(sound, PlayToEnd, 1), -1);
     EXPECT_EQ(sdlkit::StopSoundHandle(sound), -1);
