@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
-constexpr int kWarmUpFrames = 60;
+constexpr int FramesPerSecond = 60;
+constexpr int WarmUpFrames = 60;
 
 double CpuSeconds() {
     rusage usage{};
@@ -50,16 +50,16 @@ int main(int argc, char** argv) {
         SDL_UpdateWindowSurface(window);
         SDL_Event event;
         while (SDL_PollEvent(&event)) closed = closed || event.type == SDL_QUIT;
-        if (frame == kWarmUpFrames) {
+        if (frame == WarmUpFrames) {
             cpuStart = CpuSeconds();
             wallStart = SDL_GetPerformanceCounter();
-        } else if (frame > kWarmUpFrames) {
+        } else if (frame > WarmUpFrames) {
             measured++;
             wallSeconds = static_cast<double>(SDL_GetPerformanceCounter() - wallStart) /
                           static_cast<double>(frequency);
             if (wallSeconds >= seconds) break;
         }
-        const Uint64 due = start + frame * frequency / kFramesPerSecond;
+        const Uint64 due = start + frame * frequency / FramesPerSecond;
         const Uint64 now = SDL_GetPerformanceCounter();
         if (now < due) {
             std::this_thread::sleep_for(

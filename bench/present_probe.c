@@ -10,12 +10,12 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { kPresentsLogged = 8 };
+enum { PresentsLogged = 8 };
 
 static int presents;
 
 static void Note(void) {
-    if (presents >= kPresentsLogged) return;
+    if (presents >= PresentsLogged) return;
     presents++;
     const char* fd = getenv("CORVESSA_PROBE_FD");
     if (fd == NULL) return;
@@ -24,7 +24,7 @@ static void Note(void) {
     char line[32];
     const int length = snprintf(line, sizeof line, "%lld\n",
                                 (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
-    if (write(atoi(fd), line, (size_t)length) < 0) presents = kPresentsLogged;
+    if (write(atoi(fd), line, (size_t)length) < 0) presents = PresentsLogged;
 }
 
 void SDL_RenderPresent(void* renderer) {

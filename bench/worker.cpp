@@ -164,7 +164,7 @@ bool NeverOver() {
     return false;
 }
 
-const Scene scenes[] = {
+const Scene Scenes[] = {
     {"blank", "erase and present a blank back screen", 200, [] { g::screenState = NoHandler; },
      KeepNothing, NoKeys, NeverOver},
     {"boss_200_bullets", "boss fight, all 200 bullet slots in flight, 50 shots", 200,
@@ -257,7 +257,7 @@ const Scene scenes[] = {
      NoKeys, NeverOver},
 };
 
-constexpr size_t SceneCount = std::size(scenes);
+constexpr size_t SceneCount = std::size(Scenes);
 // The scenes run when none are named: all but the floor, which was added to them later,
 // so that the picture hashes of one build compare with those of an older one.
 constexpr size_t HashedScenes = SceneCount - 1;
@@ -273,7 +273,7 @@ int RunFrames(int rounds, const std::string& named) {
     };
     std::vector<bool> wanted(SceneCount, false);
     for (size_t s = 0; s < SceneCount; s++) {
-        const std::string name = std::string(",") + scenes[s].name + ",";
+        const std::string name = std::string(",") + Scenes[s].name + ",";
         wanted[s] = named.empty()    ? s < HashedScenes
                     : named == "all" ? true
                                      : ("," + named + ",").find(name) != std::string::npos;
@@ -295,14 +295,14 @@ int RunFrames(int rounds, const std::string& named) {
     benchkit::Director director;
     director.begin = [&](int) -> uint32_t {
         if (!launched) return 0;
-        if (n < 0 || n >= scenes[blocks[block].scene].passes ||
-            scenes[blocks[block].scene].over()) {
+        if (n < 0 || n >= Scenes[blocks[block].scene].passes ||
+            Scenes[blocks[block].scene].over()) {
             if (n >= 0) block++;
             if (block >= blocks.size()) return 0;
-            scenes[blocks[block].scene].setup();
+            Scenes[blocks[block].scene].setup();
             n = 0;
         }
-        const Scene& scene = scenes[blocks[block].scene];
+        const Scene& scene = Scenes[blocks[block].scene];
         scene.keep(n);
         current = block;
         return scene.keys(n++);
@@ -332,8 +332,8 @@ int RunFrames(int rounds, const std::string& named) {
         if (!wanted[s]) continue;
         const size_t count = cpu[s].size();
         list.push_back(
-            {{"name", scenes[s].name},
-             {"what", scenes[s].what},
+            {{"name", Scenes[s].name},
+             {"what", Scenes[s].what},
              {"cpuUs", ToJson(Summarize(cpu[s]))},
              {"wallUs", ToJson(Summarize(wall[s]))},
              {"bulletsDrawn",
@@ -364,7 +364,7 @@ void StageEnd(int32_t stage) {
     g::stateTimer = 5;
 }
 
-const Change changes[] = {
+const Change Changes[] = {
     {"new game: title image, first music", [] { g::screenState = g::ScreenNewGame; }, 0},
     {"title faded out: play field image",
      [] {
@@ -421,7 +421,7 @@ const Change changes[] = {
      keyscript::KeyOther},
 };
 
-constexpr size_t ChangeCount = std::size(changes);
+constexpr size_t ChangeCount = std::size(Changes);
 constexpr int SettlePasses = 4;  // passes after a change, not counted
 // The quickest way from the title to a change: a key, then the 51 passes of the fade-out,
 // at 60 a second. The run waits that long once, as the kit's own work in the background
@@ -447,9 +447,9 @@ int RunChanges(int rounds) {
         if (step == 0) std::this_thread::sleep_for(TitleToFirstChange);
         step++;
         if (!first) return 0;
-        changes[change].setup();
+        Changes[change].setup();
         current = change;
-        return changes[change].keys;
+        return Changes[change].keys;
     };
     director.end = [&](const benchkit::PassCost& cost) {
         if (!launched) {
@@ -478,7 +478,7 @@ int RunChanges(int rounds) {
     for (size_t c = 0; c < ChangeCount; c++) {
         // The first time each file is read and decoded; later times the kit may keep it.
         const std::vector<double> again(wall[c].begin() + (wall[c].empty() ? 0 : 1), wall[c].end());
-        list.push_back({{"name", changes[c].name},
+        list.push_back({{"name", Changes[c].name},
                         {"loads", loads[c]},
                         {"firstWallUs", wall[c].empty() ? 0.0 : wall[c][0]},
                         {"againWallUs", ToJson(Summarize(again))},

@@ -50,6 +50,10 @@ inline constexpr int32_t BulletFall = 4;  // a fresh bullet's fall per frame
 inline constexpr int32_t NoBlast = 10;
 inline constexpr int32_t BlastOver = 8;
 
+// ---- Tables of settings -------------------------------------------------------------
+
+inline constexpr int32_t Keep = -1;  // in a row of settings: the value stays as it was
+
 // ---- Frame counts and brightness -----------------------------------------------------
 
 inline constexpr int32_t ReadyFrames = 100;     // READY and GO together, after every set-up

@@ -12,8 +12,6 @@ namespace {
 // One more bullet slot per stage, up to the table's size.
 constexpr int32_t AttackGrowthLimit = EnemyBulletSlots;
 
-constexpr int32_t Keep = -1;  // the value stays as it is
-
 struct StageChange {
     int32_t stage;
     int32_t levelStep;   // added to gameLevel

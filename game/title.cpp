@@ -25,8 +25,6 @@ struct ModeSettings {
     uint8_t herculeMode;
 };
 
-constexpr int32_t Keep = -1;  // savedSpeed: left as it was
-
 // clang-format off
 // Columns: armor, maxArmor, chargeWait, rapidLevel, equipExp, weaponLevel, gameLevel,
 // speedLevel, savedSpeed, bossBob, bossMode, bossHp, editMode, herculeMode.

@@ -73,6 +73,10 @@ void BlitThroughSdl(SDL_Surface* picture, const SDL_Rect& source, const SDL_Rect
 // graphs.cpp: the graphs and the pictures behind them (kit/sdl/pictures.h), all freed.
 void FreeGraphs();
 
+// open_file.cpp: the file for a decoder, if it is a regular file of at most maxBytes; null
+// (the reason in SDL's error) otherwise. Opening never blocks.
+SDL_RWops* OpenCheckedFile(const std::string& path, long long maxBytes);
+
 // picture_file.cpp: a PNG, JPEG or BMP file as 0xAARRGGBB pixels; null (SDL's error set)
 // when it is none of these, broken, or larger than the kit keeps.
 SDL_Surface* ReadPictureFile(const std::string& path);
@@ -83,6 +87,16 @@ SDL_Surface* ReadDecodedPicture(const std::string& path);
 // text.cpp
 void StartText();
 void StopText();
+
+// sound_file.cpp: what a sound file must be before the mixer reads it.
+enum class SoundKind { Wav, Mp3 };
+struct SoundFileShape {
+    SoundKind kind = SoundKind::Wav;
+    double seconds = 0;  // as its samples or frames last, whatever its header claims
+};
+// Walks the file from its start; false (the reason in SDL's error) when the mixer must not
+// be given it. Leaves the file at its start.
+bool CheckSoundFile(SDL_RWops* file, SoundFileShape& shape);
 
 // libraries.cpp: the image and sound libraries, loaded at run time (libraries.h). Start
 // begins loading them on a thread of their own (once a process; the sound library only

@@ -1,6 +1,7 @@
 // Reading picture files: only the game's formats, and each file checked before the image
 // library decodes it, since a few broken bytes can make a decoder run for half a minute or
 // fill gigabytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,18 @@ namespace {
 // decoded (a 205-byte BMP can make the decoder fill 8 GB). The software renderer's
 // stretched copy also reads outside a picture of 32768 rows or more.
 constexpr int kMaxPictureSide = 4096;
+// Decoding takes time by the pixel: a picture of 4096 x 4096 takes a quarter of a second.
+// A megapixel at most (three and a half screens) decodes within a few frames.
+constexpr long long kMaxPicturePixels = 1024 * 1024;
+// The bytes of such a picture, compressed: a megapixel of noise as a JPEG of the finest
+// quality is 3 MB and takes 70 ms to decode, 2 MB keeps any within three frames. The
+// game's own pictures are under 100 KB.
+constexpr long long kMaxPictureBytes = 2ll << 20;
+// A progressive JPEG comes in about ten scans, and each scan is a pass over the whole
+// picture: one scan repeated thousands of times freezes the game for as many passes.
+constexpr int kMaxJpegScans = 32;
+// A picture needs a few PNG chunks, not hundreds of thousands.
+constexpr int kMaxPngChunks = 4096;
 
 enum class Format { Png, Jpeg, Bmp };
 
@@ -96,41 +109,124 @@ bool ClaimedSize(SDL_RWops* file, Format format, long long& width, long long& he
 }
 
 bool TooLarge(long long width, long long height) {
-    if (width <= kMaxPictureSide && height <= kMaxPictureSide) return false;
-    SDL_SetError("the picture is %lldx%lld, larger than %d a side", width, height, kMaxPictureSide);
-    return true;
+    if (width > kMaxPictureSide || height > kMaxPictureSide) {
+        SDL_SetError("the picture is %lldx%lld, larger than %d a side", width, height,
+                     kMaxPictureSide);
+        return true;
+    }
+    if (width * height > kMaxPicturePixels) {
+        SDL_SetError("the picture is %lldx%lld, more than %lld pixels", width, height,
+                     kMaxPicturePixels);
+        return true;
+    }
+    return false;
+}
+
+// Reads a file byte by byte, a block at a time.
+struct ByteReader {
+    SDL_RWops* file;
+    uint8_t block[16384];
+    size_t have = 0;
+    size_t at = 0;
+    bool Next(uint8_t& byte) {
+        if (at == have) {
+            have = SDL_RWread(file, block, 1, sizeof block);
+            at = 0;
+            if (have == 0) return false;
+        }
+        byte = block[at++];
+        return true;
+    }
+    bool Skip(size_t bytes) {
+        while (bytes > 0) {
+            if (at == have) {
+                have = SDL_RWread(file, block, 1, sizeof block);
+                at = 0;
+                if (have == 0) return false;
+            }
+            const size_t step = std::min(bytes, have - at);
+            at += step;
+            bytes -= step;
+        }
+        return true;
+    }
+};
+
+// The scans of a JPEG file, counted to its end (or to where its segments stop making
+// sense, where the decoder stops too): between a scan's header and the next marker lies
+// its coded data, in which a 0xFF byte is followed by a zero or a restart marker.
+int JpegScans(SDL_RWops* file) {
+    const Sint64 start = SDL_RWtell(file);
+    ByteReader reader{file};
+    int scans = 0;
+    uint8_t byte = 0;
+    while (reader.Next(byte)) {
+        if (byte != 0xFF) continue;
+        uint8_t marker = 0xFF;
+        while (marker == 0xFF && reader.Next(marker)) {
+        }
+        if (marker == 0xFF) break;  // the end of the file
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+        if (marker == 0xD9) break;  // the end of the picture
+        // Every other segment has its length: passed over whole.
+        uint8_t length[2];
+        if (!reader.Next(length[0]) || !reader.Next(length[1])) break;
+        const size_t bytes = static_cast<size_t>(length[0]) << 8 | length[1];
+        if (bytes < 2 || !reader.Skip(bytes - 2)) break;
+        if (marker == 0xDA) scans++;  // its coded data follows, passed over byte by byte
+    }
+    SDL_RWseek(file, start, RW_SEEK_SET);
+    return scans;
 }
 
 // Every chunk of a PNG lies inside the file, up to its end chunk. The image library reads
 // on past the end of the file without noticing, and inflates what its buffer held for as
-// long as the chunk claims: half a minute for a 700-byte file claiming 2 GB.
+// long as the chunk claims: half a minute for a 700-byte file claiming 2 GB. Compressed
+// text is inflated whole as well, though no picture shows it: 500 such chunks of 7 KB
+// each took 17 s.
 bool PngChunksFit(SDL_RWops* file) {
     const Sint64 start = SDL_RWtell(file);
     const Sint64 size = SDL_RWsize(file);
     Sint64 at = 8;  // after the signature
-    bool fits = false;
+    const char* fault = "the PNG file is cut short";
     uint8_t b[8];
-    while (SDL_RWseek(file, at, RW_SEEK_SET) >= 0 && Read(file, b, 8)) {
+    for (int chunks = 0; SDL_RWseek(file, at, RW_SEEK_SET) >= 0 && Read(file, b, 8); chunks++) {
         const Sint64 end = at + 12 + BigEndian(b, 4);  // length, type, data, CRC
         if (end > size) break;
         if (std::memcmp(b + 4, "IEND", 4) == 0) {
-            fits = true;
+            fault = nullptr;
+            break;
+        }
+        if (std::memcmp(b + 4, "zTXt", 4) == 0 || std::memcmp(b + 4, "iTXt", 4) == 0) {
+            fault = "the PNG file holds compressed text";
+            break;
+        }
+        if (chunks == kMaxPngChunks) {
+            fault = "the PNG file has more chunks than a picture needs";
             break;
         }
         at = end;
     }
     SDL_RWseek(file, start, RW_SEEK_SET);
-    if (!fits) SDL_SetError("the PNG file is cut short");
-    return fits;
+    if (fault != nullptr) SDL_SetError("%s", fault);
+    return fault == nullptr;
 }
 
-// True when the decoder may be given the file: its claimed size is within bounds, and a
-// PNG's chunks are all there.
+// True when the decoder may be given the file: its claimed size is within bounds, a PNG's
+// chunks are all there, and a JPEG's scans are few.
 bool FitToDecode(SDL_RWops* file, Format format) {
     long long width = 0;
     long long height = 0;
     if (ClaimedSize(file, format, width, height) && TooLarge(width, height)) return false;
-    return format != Format::Png || PngChunksFit(file);
+    if (format == Format::Png) return PngChunksFit(file);
+    if (format == Format::Jpeg) {
+        const int scans = JpegScans(file);
+        if (scans > kMaxJpegScans) {
+            SDL_SetError("the JPEG file has %d scans, more than %d", scans, kMaxJpegScans);
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -142,7 +238,7 @@ namespace detail {
 // malformed file) on any file that is none of these.
 SDL_Surface* ReadDecodedPicture(const std::string& path) {
     if (!ImageLibrary()) return nullptr;
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_RWops* file = detail::OpenCheckedFile(path, kMaxPictureBytes);
     if (file == nullptr) return nullptr;
     Format format = Format::Png;
     if (IMG_isPNG(file) != 0) {

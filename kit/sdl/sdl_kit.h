@@ -22,6 +22,7 @@ struct Options {
     bool pacing = true;  // PresentBackScreen waits for the next 1/60 s deadline
     bool sound = true;   // false: run silent, never open an audio device
     bool singleInstance = true;
+    bool echoLog = false;  // each line of the log to standard error as well (the program)
 };
 void SetOptions(const Options& options);
 

@@ -21,6 +21,13 @@ namespace {
 
 constexpr int kFirstSound = 0x01000000;   // apart from graph handles; never 0 or -1
 constexpr double kStreamedSeconds = 8.0;  // longer than this is streamed
+// The game's sound files are far smaller. A file decoded whole is held whole as well, so
+// it is bounded tighter than music, which is streamed.
+constexpr long long kLargestSoundFile = 64ll << 20;
+constexpr long long kLargestDecodedWhole = 8ll << 20;
+// A short sound whose frames outlast its header's claim by more than this is refused: the
+// mixer would decode all of them, for as long as they take, into one chunk.
+constexpr double kClaimSlackSeconds = 1.0;
 constexpr int kFrequency = 44100;
 constexpr int kBufferSamples = 1024;
 
@@ -29,8 +36,9 @@ struct Sound {
     std::string name;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
-    int channel = -1;     // the chunk's own mixer channel
-    bool paused = false;  // stopped without rewinding
+    SDL_RWops* file = nullptr;  // the streamed music's file, open while it lives
+    int channel = -1;           // the chunk's own mixer channel
+    bool paused = false;        // stopped without rewinding
     bool looped = false;
     double seconds = 0;  // its length
 };
@@ -53,58 +61,6 @@ Sound* FindSound(int handle) {
     }
     Sound& sound = mixer.sounds[static_cast<size_t>(handle - kFirstSound)];
     return sound.live ? &sound : nullptr;
-}
-
-uint32_t LittleEndian(const uint8_t* p, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; i--) value = (value << 8) | p[i];
-    return value;
-}
-
-// Every format chunk of a WAV file names 1 to 8 channels (the mixer keeps only the low
-// byte of the count) of whole bytes at a rate of audio. Chunks are walked as the mixer's
-// streaming reader walks them, to a chunk of no length.
-bool WavFormatsFit(SDL_RWops* file) {
-    uint8_t chunk[8];
-    while (SDL_RWread(file, chunk, 1, 8) == 8) {
-        const uint32_t length = LittleEndian(chunk + 4, 4);
-        if (length == 0) break;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            uint8_t format[16];  // encoding, channels, rate, bytes a second, block, bits
-            if (length < sizeof format || SDL_RWread(file, format, 1, 16) != 16) return false;
-            const uint32_t channels = LittleEndian(format + 2, 2);
-            const uint32_t rate = LittleEndian(format + 4, 4);
-            const uint32_t bits = LittleEndian(format + 14, 2);
-            if (channels < 1 || channels > 8 || rate < 1 || rate > 384000 || bits < 8 ||
-                bits > 64) {
-                return false;
-            }
-            if (SDL_RWseek(file, length - sizeof format, RW_SEEK_CUR) < 0) return false;
-        } else if (SDL_RWseek(file, length, RW_SEEK_CUR) < 0) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the mixer may open the file as a stream. Its streaming reader takes the format
-// of a WAV or AIFF file as the header gives it and divides by it (a WAV of no channels
-// crashes the program): such a file is streamed only when its format is sound, else it
-// is decoded whole by SDL's own reader, which checks it.
-bool MayStream(const char* fileName) {
-    SDL_RWops* file = SDL_RWFromFile(fileName, "rb");
-    if (file == nullptr) return false;
-    uint8_t head[12];
-    bool may = true;
-    if (SDL_RWread(file, head, 1, sizeof head) == sizeof head) {
-        if (std::memcmp(head, "FORM", 4) == 0) {
-            may = false;
-        } else if (std::memcmp(head, "RIFF", 4) == 0 || std::memcmp(head, "WAVE", 4) == 0) {
-            may = WavFormatsFit(file);
-        }
-    }
-    SDL_RWclose(file);
-    return may;
 }
 
 int IndexOf(const Sound& sound) {
@@ -215,6 +171,7 @@ void StopSound() {
     for (Sound& sound : mixer.sounds) {
         if (sound.chunk != nullptr) Mix_FreeChunk(sound.chunk);
         if (sound.music != nullptr) Mix_FreeMusic(sound.music);
+        if (sound.file != nullptr) SDL_RWclose(sound.file);
     }
     Mix_CloseAudio();
     Mix_Quit();
@@ -226,27 +183,39 @@ void StopSound() {
 
 int LoadSoundFile(const char* fileName) {
     if (!Ready() || fileName == nullptr) return -1;
+    auto refuse = [fileName](SDL_RWops* file, const char* why) {
+        detail::Log("LoadSoundFile: cannot read %s (%s)", fileName, why);
+        if (file != nullptr) SDL_RWclose(file);
+        return -1;
+    };
+    SDL_RWops* file = detail::OpenCheckedFile(fileName, kLargestSoundFile);
+    detail::SoundFileShape shape;
+    if (file == nullptr || !detail::CheckSoundFile(file, shape)) {
+        return refuse(file, SDL_GetError());
+    }
     Sound sound;
     sound.live = true;
     sound.name = fileName;
     // Opening a stream costs next to nothing; only a short sound is then decoded whole.
-    sound.music = MayStream(fileName) ? Mix_LoadMUS(fileName) : nullptr;
-    if (sound.music != nullptr && Mix_MusicDuration(sound.music) <= kStreamedSeconds) {
-        Mix_FreeMusic(sound.music);
+    sound.music = Mix_LoadMUS_RW(file, 0);
+    if (sound.music != nullptr && Mix_MusicDuration(sound.music) > kStreamedSeconds) {
+        sound.file = file;
+        sound.seconds = Mix_MusicDuration(sound.music);
+    } else {
+        if (sound.music != nullptr) Mix_FreeMusic(sound.music);
         sound.music = nullptr;
-    }
-    if (sound.music == nullptr) {
-        // Closed here, not by the mixer: given a file it cannot recognise, the mixer would
+        if (shape.seconds > kStreamedSeconds + kClaimSlackSeconds) {
+            return refuse(file, "its header claims a short sound, its frames a long one");
+        }
+        if (SDL_RWsize(file) > kLargestDecodedWhole) {
+            return refuse(file, "too many bytes for a short sound");
+        }
+        // Closed here, not by the mixer: given a file it cannot read, the mixer would
         // leave it open however asked.
-        SDL_RWops* file = SDL_RWFromFile(fileName, "rb");
-        if (file != nullptr) {
-            sound.chunk = Mix_LoadWAV_RW(file, 0);
-            SDL_RWclose(file);
-        }
-        if (sound.chunk == nullptr) {
-            detail::Log("LoadSoundFile: cannot read %s (%s)", fileName, Mix_GetError());
-            return -1;
-        }
+        SDL_RWseek(file, 0, RW_SEEK_SET);
+        sound.chunk = Mix_LoadWAV_RW(file, 0);
+        SDL_RWclose(file);
+        if (sound.chunk == nullptr) return refuse(nullptr, Mix_GetError());
         sound.channel = TakeChannel();
         int frequency = 0;
         int channels = 0;
@@ -255,8 +224,6 @@ int LoadSoundFile(const char* fileName) {
         const double bytesPerSecond =
             static_cast<double>(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
         sound.seconds = bytesPerSecond > 0 ? sound.chunk->alen / bytesPerSecond : 0;
-    } else {
-        sound.seconds = std::max(0.0, Mix_MusicDuration(sound.music));  // -1: unknown
     }
     mixer.sounds.push_back(sound);
     return kFirstSound + static_cast<int>(mixer.sounds.size()) - 1;
@@ -311,6 +278,7 @@ int DeleteSoundHandle(int handle) {
             mixer.streaming = -1;
         }
         Mix_FreeMusic(sound->music);
+        SDL_RWclose(sound->file);
     }
     *sound = Sound{};  // the handle names nothing from now on
     return 0;

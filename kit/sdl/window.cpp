@@ -1,6 +1,7 @@
 // The window, start-up and shut-down, the message pump and the one-copy-at-a-time lock.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,11 +42,35 @@ Options options;
 Running kit;
 int lockFd = -1;
 
+// A folder where only this user can create or replace files: owned by them, written by
+// no one else. A lock in a folder others may write could be taken by anyone, and every
+// game of this user would then end at once.
+bool OwnFolder(const std::string& dir) {
+    struct stat info {};
+    return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The folder of the lock: the user's runtime folder, else one of the game's own in the
+// user's cache folder (made if need be), else the working folder.
+std::string LockFolder() {
+    for (const char* name : {"CORVESSA_LOCK_DIR", "XDG_RUNTIME_DIR"}) {
+        const char* dir = std::getenv(name);
+        if (dir != nullptr && *dir != '\0' && OwnFolder(dir)) return dir;
+    }
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home == '/') {
+        const std::string cache = std::string(home) + "/.cache";
+        const std::string own = cache + "/corvessa";
+        mkdir(cache.c_str(), 0700);
+        mkdir(own.c_str(), 0700);
+        if (OwnFolder(own)) return own;
+    }
+    return ".";
+}
+
 std::string LockPath() {
-    const char* dir = std::getenv("CORVESSA_LOCK_DIR");
-    if (dir == nullptr || *dir == '\0') dir = std::getenv("XDG_RUNTIME_DIR");
-    if (dir == nullptr || *dir == '\0') dir = "/tmp";
-    return std::string(dir) + "/corvessa-" + std::to_string(getuid()) + ".lock";
+    return LockFolder() + "/corvessa-" + std::to_string(getuid()) + ".lock";
 }
 
 // True when this copy may run. The lock is held until the process ends or the kit shuts
@@ -53,7 +78,15 @@ std::string LockPath() {
 bool TakeInstanceLock() {
     const std::string path = LockPath();
     // O_CLOEXEC: a child process must not keep the lock alive after we have gone.
-    lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    lockFd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat info {};
+    if (lockFd >= 0 &&
+        (fstat(lockFd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != getuid())) {
+        // Made by someone else (the working folder may be anyone's): not to be trusted.
+        close(lockFd);
+        lockFd = -1;
+        errno = EPERM;
+    }
     if (lockFd < 0) {
         detail::OpenLog(true);
         detail::Log("cannot open the lock file %s (%s): no check for a second copy", path.c_str(),

@@ -4,7 +4,9 @@ small pictures whole, the big ones made small or cut short, the tile sheets with
 own shapes, short sound effects and a music piece long enough to be streamed (re-encoded at
 a low rate with lame so that it stays small). Each input is a mode byte, then what that mode
 reads (see kit_loader_fuzz.cpp). The inputs named found-* are ones the fuzzer found that
-crashed, hung or leaked before the kit was mended; they are kept, and replayed by every run."""
+crashed, hung or leaked before the kit was mended; they are kept, and replayed by every run.
+The seeds named crash-* are made here: files that crashed or stalled the game before the kit
+walked their structure (a WAV's sampler chunk, a rate of 1 Hz, a JPEG of many scans)."""
 import io
 import os
 import struct
@@ -55,6 +57,75 @@ def wav_bytes(path, frames):
     return out.getvalue()
 
 
+def chunk(kind, body):
+    return kind + struct.pack('<I', len(body)) + body
+
+
+def riff(*chunks):
+    body = b'WAVE' + b''.join(chunks)
+    return b'RIFF' + struct.pack('<I', len(body)) + body
+
+
+def fmt(rate=44100, channels=1, bits=16):
+    block = channels * bits // 8
+    return chunk(b'fmt ', struct.pack('<HHIIHH', 1, channels, rate, rate * block, block, bits))
+
+
+def sampler(count, loops):
+    body = struct.pack('<9I', 0, 0, 0, 60, 0, 0, 0, count, 0)
+    for start, end in loops:
+        body += struct.pack('<6I', 1, 0, start, end, 0, 0)
+    return chunk(b'smpl', body)
+
+
+def wav_chunk_seeds():
+    """WAVs with the chunk kinds beyond the format that the mixer reads or passes over, and
+    the WAVs that crashed or stalled the game before the kit walked every chunk."""
+    tone = chunk(b'data', b''.join(struct.pack('<h', 8000 if (i // 50) % 2 else -8000)
+                                   for i in range(2000)))
+    tag = b'INFO' + b'INAM' + struct.pack('<I', 6) + b'shot\0\0' + b'IART' + \
+        struct.pack('<I', 4) + b'own\0'
+    return {
+        'wav-chunk-list.wav': riff(fmt(), tone, chunk(b'LIST', tag)),
+        'wav-chunk-smpl.wav': riff(fmt(), sampler(1, [(100, 1500)]), tone),
+        'wav-chunk-cue-fact.wav': riff(fmt(), chunk(b'fact', struct.pack('<I', 2000)),
+                                       chunk(b'cue ', struct.pack('<I', 0)), tone),
+        'wav-chunk-id3.wav': riff(fmt(), tone, chunk(b'id3 ', b'ID3\x04\0\0\0\0\0\x10' + bytes(16))),
+        'wav-chunk-odd.wav': riff(fmt(), chunk(b'junk', b'abc'), tone),
+        'crash-wav-smpl-loops-past-chunk.wav': riff(fmt(), sampler(0x7FFFFFFF, []),
+                                                    chunk(b'data', bytes(2))),
+        'crash-wav-one-hertz.wav': riff(fmt(rate=1), chunk(b'data', b'\x10' * 2000)),
+        'crash-wav-list-tag-unended.wav': riff(fmt(), tone, chunk(b'LIST', b'INFOINAM' +
+                                                                   struct.pack('<I', 4) + b'abcd')),
+    }
+
+
+def mp3_frames(count, claimed=0):
+    """MPEG 1 layer III frames of silence; the first with a Xing header claiming `claimed`."""
+    out = b''
+    for i in range(count):
+        frame = bytearray(b'\xff\xfb\x90\x64' + bytes(413))
+        if i == 0 and claimed:
+            frame[36:48] = b'Xing' + struct.pack('>II', 1, claimed)
+        out += bytes(frame)
+    return out
+
+
+def many_scans(image, scans):
+    """A baseline JPEG made progressive, its picture one empty scan repeated: each scan is a
+    pass over the whole picture (20,000 froze the game for 50 s)."""
+    base = encoded(image, 'JPEG', quality=75)
+    frame, first = base.find(b'\xff\xc0'), base.find(b'\xff\xda')
+    out = bytearray(base[:first])
+    out[frame + 1] = 0xC2
+    n = out[frame + 9]
+    ids = bytes(out[frame + 10 + 3 * c] for c in range(n))
+    out += b'\xff\xda' + struct.pack('>HB', 6 + 2 * n, n) + b''.join(bytes([i, 0]) for i in ids) + \
+        bytes(3)
+    out += b'\xff\xda\x00\x08\x01\x01\x00\x01\x3f\x10' * scans
+    return bytes(out) + b'\xff\xd9'
+
+
 def long_music(seconds):
     """The start of the first stage's music, long enough to be streamed, at 8 kbps mono."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -96,6 +167,14 @@ def main():
     seeds['mp3-bgm1-streamed.mp3'] = bytes([MP3]) + long_music(9)
     seeds['wav-as-mp3.wav'] = bytes([MP3]) + wav_bytes(os.path.join(DATA, 'se', 'tama1.wav'), 500)
     seeds['mp3-as-wav.mp3'] = bytes([WAV]) + read('se/clear.mp3')[:3000]
+
+    for name, data in wav_chunk_seeds().items():
+        seeds[name] = bytes([WAV]) + data
+    seeds['crash-mp3-claims-short.mp3'] = bytes([MP3]) + mp3_frames(400, 10)
+    seeds['mp3-id3v2-tag.mp3'] = bytes([MP3]) + b'ID3\x04\0\0\0\0\0\x20' + bytes(32) + \
+        mp3_frames(20)
+    seeds['mp3-id3v1-tag.mp3'] = bytes([MP3]) + mp3_frames(20) + b'TAG' + b' ' * 125
+    seeds['crash-jpeg-scans.jpg'] = bytes([PICTURE]) + many_scans(Image.new('RGB', (64, 64)), 40)
 
     os.makedirs(OUT, exist_ok=True)
     for name in os.listdir(OUT):

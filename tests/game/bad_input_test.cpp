@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sdl_replay.h"
+#include "tests/kit/hostile_files.h"
 #include "tests/scratch.h"
 
 namespace {
@@ -321,6 +322,38 @@ TEST_F(BadInput, SheetsSmallerThanTheirTiles) {
         }
     }
     EXPECT_GT(bossGone, 1000);
+}
+
+// Files made to crash, hang or stall the game: the SDL kit refuses each, and the game
+// takes its usual road without them.
+TEST_F(BadInput, FilesMadeToHurt) {
+    CopyData();
+    Write(At("data/se/hit62.wav"), hostile::SamplerPastItsChunk());
+    Write(At("data/se/tama1.wav"), hostile::OneHertz());
+    Write(At("data/se/bom_last.wav"), "");
+    fs::resize_file(At("data/se/bom_last.wav"), 1ull << 30);      // a gigabyte of zeros
+    Write(At("data/bgm/bgm1.mp3"), hostile::Mp3Frames(400, 10));  // claims a quarter second
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SaveJPG(s, At("data/title2.jpg").c_str(), 80), 0);
+    SDL_FreeSurface(s);
+    Write(At("data/title2.jpg"),
+          hostile::ManyScans(sdlreplay::ReadText(At("data/title2.jpg")), 20000));
+    PlayWholeGame("SDL_AUDIODRIVER=dummy");
+    for (int refused : {0, 2, 4})
+        EXPECT_TRUE(loaded_["soundHandles"][refused].is_null()) << refused;
+    for (int kept : {1, 3, 5}) EXPECT_FALSE(loaded_["soundHandles"][kept].is_null()) << kept;
+    EXPECT_TRUE(loaded_["bgmHandle"].is_null()) << "data/bgm/bgm1.mp3";
+    EXPECT_TRUE(loaded_["backgroundImage"].is_null()) << "data/title2.jpg";
+    for (const Json& h : loaded_["invaderTiles"]) EXPECT_FALSE(h.is_null());
+    for (const char* refused :
+         {"data/se/hit62.wav (a WAV sampler chunk", "data/se/tama1.wav (a WAV of 1 Hz",
+          "data/se/bom_last.wav (1073741824 bytes", "data/bgm/bgm1.mp3 (its header claims",
+          "data/title2.jpg (the JPEG file has 20001 scans"}) {
+        EXPECT_NE(run_.log.find(refused), std::string::npos) << refused << "\n" << run_.log;
+    }
+    ExpectGolden("busy", "busy_stage");
+    ExpectGolden("boss", "boss_fight");
 }
 
 // Without a usable sound device the game runs silent and looks the same.

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch.h"
+
 extern char** environ;
 
 namespace {
@@ -29,12 +31,7 @@ struct Ended {
 
 class ReplayDriverRun : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = ::testing::TempDir() + "corvessa-driver-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
     // Runs the driver in the scratch folder under a timeout, its output into `out`.
     Ended Run(const std::vector<std::string>& args, const std::string& out = "out.jsonl") {
@@ -71,7 +68,8 @@ class ReplayDriverRun : public ::testing::Test {
 
     std::string At(const std::string& name) const { return dir_ + "/" + name; }
 
-    std::string dir_;
+    const scratch::Dir scratch_{"driver"};
+    const std::string dir_ = scratch_.path();
 };
 
 const std::string Source = CORVESSA_SOURCE_DIR;

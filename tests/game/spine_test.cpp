@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,28 @@ TEST(StateDump, NamesEveryVariable) {
     EXPECT_EQ(s["nextExtendScore"], 2000);
     EXPECT_EQ(s["formationStep"], 7);
     EXPECT_EQ(s["backgroundImage"], nullptr);
+}
+
+// Every variable goes back to its launch value for the next launch in the same process:
+// the first passes after a whole game played read the same as before it.
+TEST(StateDump, ALaunchAfterAWholeGameStartsAsTheFirst) {
+    const std::string root = CORVESSA_SOURCE_DIR;
+    std::ifstream file(root + "/tests/scripts/whole_game.keys");
+    std::stringstream script;
+    script << file.rdbuf();
+    ASSERT_FALSE(script.str().empty());
+    const replay::Options firstPasses{.frames = 4, .state = "0-4", .root = root};
+    const replay::Result before = replay::Run(firstPasses);
+    const replay::Result game =
+        replay::Run({.frames = 7700, .input = script.str(), .state = "7700", .root = root});
+    ASSERT_EQ(game.exitCode, 0) << game.error;
+    ASSERT_EQ(replay::State(game, 7700)["screenState"], game::ScreenCredits)
+        << "not played through";
+    const replay::Result after = replay::Run(firstPasses);
+    ASSERT_EQ(before.lines.size(), after.lines.size());
+    for (int pass = 1; pass <= 4; pass++) {
+        EXPECT_EQ(replay::State(before, pass), replay::State(after, pass)) << "pass " << pass;
+    }
 }
 
 TEST(FrameLoop, EscapeHeldAtTheStartDrawsNothing) {

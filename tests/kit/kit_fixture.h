@@ -18,6 +18,7 @@
 
 #include "kit/kit.h"
 #include "kit/sdl/sdl_kit.h"
+#include "tests/scratch.h"
 
 namespace kittest {
 
@@ -96,16 +97,13 @@ class InTempDir : public ::testing::Test {
   protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        std::string pattern = ::testing::TempDir() + "corvessa-kit-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty());
         std::filesystem::current_path(dir_);
     }
 
     void TearDown() override {
         sdlkit::ShutdownKit();
         std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
     }
 
     std::string Log() {
@@ -115,7 +113,8 @@ class InTempDir : public ::testing::Test {
         return text.str();
     }
 
-    std::filesystem::path dir_;
+    const scratch::Dir scratch_{"kit"};  // removed after TearDown
+    const std::filesystem::path dir_ = scratch_.path();
     std::filesystem::path previous_;
 };
 

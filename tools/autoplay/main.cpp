@@ -27,7 +27,7 @@ using Keys = std::vector<std::string>;
 namespace g = game;
 
 // Edit screen presses from the first row, in order; each is followed by a pass with no key.
-const char* const editPresses[] = {
+const char* const EditPresses[] = {
     "z",                                               // GAME LEVEL
     "z", "left",  "left",  "left",                     // ARMOR  Lv: 3, 2, 1, 14
     "z", "right",                                      // CHARGE Lv: shown 50, no wait between shots
@@ -49,7 +49,7 @@ struct Player {
     int titlePasses = 0;   // passes seen on the title
     bool started = false;  // play was started from the title
     bool creditsSeen = false;
-    size_t editStep = 0;         // next entry of editPresses, counted in half-steps
+    size_t editStep = 0;         // next entry of EditPresses, counted in half-steps
     int endPasses = 0;           // title passes after the credits
     std::vector<uint32_t> held;  // keys held in each pass, from pass 1
 
@@ -104,7 +104,7 @@ struct Player {
                 size_t press = editStep / 2;
                 bool down = editStep % 2 == 0;
                 editStep++;
-                if (press < std::size(editPresses) && down) return {editPresses[press]};
+                if (press < std::size(EditPresses) && down) return {EditPresses[press]};
                 return {};
             }
             case g::ScreenReady:
