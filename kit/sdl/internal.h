@@ -13,6 +13,13 @@ namespace sdlkit::detail {
 inline constexpr int ScreenWidth = 640;
 inline constexpr int ScreenHeight = 480;
 
+// The number in a file's bytes, lowest byte first.
+inline uint32_t LittleEndian(const uint8_t* p, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; i--) value = (value << 8) | p[i];
+    return value;
+}
+
 // Row y of a 32-bit surface.
 inline uint32_t* Row(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);

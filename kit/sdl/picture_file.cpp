@@ -18,19 +18,19 @@ namespace {
 // and small enough that a broken file claiming a vast picture is turned away before it is
 // decoded (a 205-byte BMP can make the decoder fill 8 GB). The software renderer's
 // stretched copy also reads outside a picture of 32768 rows or more.
-constexpr int kMaxPictureSide = 4096;
+constexpr int MaxPictureSide = 4096;
 // Decoding takes time by the pixel: a picture of 4096 x 4096 takes a quarter of a second.
 // A megapixel at most (three and a half screens) decodes within a few frames.
-constexpr long long kMaxPicturePixels = 1024 * 1024;
+constexpr long long MaxPicturePixels = 1024 * 1024;
 // The bytes of such a picture, compressed: a megapixel of noise as a JPEG of the finest
 // quality is 3 MB and takes 70 ms to decode, 2 MB keeps any within three frames. The
 // game's own pictures are under 100 KB.
-constexpr long long kMaxPictureBytes = 2ll << 20;
+constexpr long long MaxPictureBytes = 2ll << 20;
 // A progressive JPEG comes in about ten scans, and each scan is a pass over the whole
 // picture: one scan repeated thousands of times freezes the game for as many passes.
-constexpr int kMaxJpegScans = 32;
+constexpr int MaxJpegScans = 32;
 // A picture needs a few PNG chunks, not hundreds of thousands.
-constexpr int kMaxPngChunks = 4096;
+constexpr int MaxPngChunks = 4096;
 
 enum class Format { Png, Jpeg, Bmp };
 
@@ -40,11 +40,7 @@ uint32_t BigEndian(const uint8_t* p, int bytes) {
     return value;
 }
 
-uint32_t LittleEndian(const uint8_t* p, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; i--) value = (value << 8) | p[i];
-    return value;
-}
+using detail::LittleEndian;
 
 bool Read(SDL_RWops* file, uint8_t* to, size_t bytes) {
     return SDL_RWread(file, to, 1, bytes) == bytes;
@@ -109,14 +105,14 @@ bool ClaimedSize(SDL_RWops* file, Format format, long long& width, long long& he
 }
 
 bool TooLarge(long long width, long long height) {
-    if (width > kMaxPictureSide || height > kMaxPictureSide) {
+    if (width > MaxPictureSide || height > MaxPictureSide) {
         SDL_SetError("the picture is %lldx%lld, larger than %d a side", width, height,
-                     kMaxPictureSide);
+                     MaxPictureSide);
         return true;
     }
-    if (width * height > kMaxPicturePixels) {
+    if (width * height > MaxPicturePixels) {
         SDL_SetError("the picture is %lldx%lld, more than %lld pixels", width, height,
-                     kMaxPicturePixels);
+                     MaxPicturePixels);
         return true;
     }
     return false;
@@ -201,7 +197,7 @@ bool PngChunksFit(SDL_RWops* file) {
             fault = "the PNG file holds compressed text";
             break;
         }
-        if (chunks == kMaxPngChunks) {
+        if (chunks == MaxPngChunks) {
             fault = "the PNG file has more chunks than a picture needs";
             break;
         }
@@ -221,8 +217,8 @@ bool FitToDecode(SDL_RWops* file, Format format) {
     if (format == Format::Png) return PngChunksFit(file);
     if (format == Format::Jpeg) {
         const int scans = JpegScans(file);
-        if (scans > kMaxJpegScans) {
-            SDL_SetError("the JPEG file has %d scans, more than %d", scans, kMaxJpegScans);
+        if (scans > MaxJpegScans) {
+            SDL_SetError("the JPEG file has %d scans, more than %d", scans, MaxJpegScans);
             return false;
         }
     }
@@ -238,7 +234,7 @@ namespace detail {
 // malformed file) on any file that is none of these.
 SDL_Surface* ReadDecodedPicture(const std::string& path) {
     if (!ImageLibrary()) return nullptr;
-    SDL_RWops* file = detail::OpenCheckedFile(path, kMaxPictureBytes);
+    SDL_RWops* file = detail::OpenCheckedFile(path, MaxPictureBytes);
     if (file == nullptr) return nullptr;
     Format format = Format::Png;
     if (IMG_isPNG(file) != 0) {

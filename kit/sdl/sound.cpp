@@ -19,17 +19,17 @@ namespace sdlkit {
 
 namespace {
 
-constexpr int kFirstSound = 0x01000000;   // apart from graph handles; never 0 or -1
-constexpr double kStreamedSeconds = 8.0;  // longer than this is streamed
+constexpr int FirstSound = 0x01000000;   // apart from graph handles; never 0 or -1
+constexpr double StreamedSeconds = 8.0;  // longer than this is streamed
 // The game's sound files are far smaller. A file decoded whole is held whole as well, so
 // it is bounded tighter than music, which is streamed.
-constexpr long long kLargestSoundFile = 64ll << 20;
-constexpr long long kLargestDecodedWhole = 8ll << 20;
+constexpr long long LargestSoundFile = 64ll << 20;
+constexpr long long LargestDecodedWhole = 8ll << 20;
 // A short sound whose frames outlast its header's claim by more than this is refused: the
 // mixer would decode all of them, for as long as they take, into one chunk.
-constexpr double kClaimSlackSeconds = 1.0;
-constexpr int kFrequency = 44100;
-constexpr int kBufferSamples = 1024;
+constexpr double ClaimSlackSeconds = 1.0;
+constexpr int Frequency = 44100;
+constexpr int BufferSamples = 1024;
 
 struct Sound {
     bool live = false;
@@ -55,11 +55,11 @@ struct Mixer {
 Mixer mixer;
 
 Sound* FindSound(int handle) {
-    if (!mixer.open || handle < kFirstSound ||
-        handle - kFirstSound >= static_cast<int>(mixer.sounds.size())) {
+    if (!mixer.open || handle < FirstSound ||
+        handle - FirstSound >= static_cast<int>(mixer.sounds.size())) {
         return nullptr;
     }
-    Sound& sound = mixer.sounds[static_cast<size_t>(handle - kFirstSound)];
+    Sound& sound = mixer.sounds[static_cast<size_t>(handle - FirstSound)];
     return sound.live ? &sound : nullptr;
 }
 
@@ -118,7 +118,7 @@ void OpenDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, 2, kBufferSamples, nullptr,
+    if (Mix_OpenAudioDevice(Frequency, AUDIO_S16SYS, 2, BufferSamples, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) !=
         0) {
         detail::Log("sound: cannot open the device (%s): running silent", Mix_GetError());
@@ -188,7 +188,7 @@ int LoadSoundFile(const char* fileName) {
         if (file != nullptr) SDL_RWclose(file);
         return -1;
     };
-    SDL_RWops* file = detail::OpenCheckedFile(fileName, kLargestSoundFile);
+    SDL_RWops* file = detail::OpenCheckedFile(fileName, LargestSoundFile);
     detail::SoundFileShape shape;
     if (file == nullptr || !detail::CheckSoundFile(file, shape)) {
         return refuse(file, SDL_GetError());
@@ -198,16 +198,16 @@ int LoadSoundFile(const char* fileName) {
     sound.name = fileName;
     // Opening a stream costs next to nothing; only a short sound is then decoded whole.
     sound.music = Mix_LoadMUS_RW(file, 0);
-    if (sound.music != nullptr && Mix_MusicDuration(sound.music) > kStreamedSeconds) {
+    if (sound.music != nullptr && Mix_MusicDuration(sound.music) > StreamedSeconds) {
         sound.file = file;
         sound.seconds = Mix_MusicDuration(sound.music);
     } else {
         if (sound.music != nullptr) Mix_FreeMusic(sound.music);
         sound.music = nullptr;
-        if (shape.seconds > kStreamedSeconds + kClaimSlackSeconds) {
+        if (shape.seconds > StreamedSeconds + ClaimSlackSeconds) {
             return refuse(file, "its header claims a short sound, its frames a long one");
         }
-        if (SDL_RWsize(file) > kLargestDecodedWhole) {
+        if (SDL_RWsize(file) > LargestDecodedWhole) {
             return refuse(file, "too many bytes for a short sound");
         }
         // Closed here, not by the mixer: given a file it cannot read, the mixer would
@@ -226,7 +226,7 @@ int LoadSoundFile(const char* fileName) {
         sound.seconds = bytesPerSecond > 0 ? sound.chunk->alen / bytesPerSecond : 0;
     }
     mixer.sounds.push_back(sound);
-    return kFirstSound + static_cast<int>(mixer.sounds.size()) - 1;
+    return FirstSound + static_cast<int>(mixer.sounds.size()) - 1;
 }
 
 int PlaySoundHandle(int handle, int playType, int restart) {

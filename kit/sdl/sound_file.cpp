@@ -16,21 +16,15 @@ namespace sdlkit::detail {
 namespace {
 
 // Rates a sound device plays; a file outside them is no sound of the game's.
-constexpr uint32_t kLowestRate = 8000;
-constexpr uint32_t kHighestRate = 384000;
-constexpr uint32_t kMostChannels = 8;
+constexpr uint32_t LowestRate = 8000;
+constexpr uint32_t HighestRate = 384000;
+constexpr uint32_t MostChannels = 8;
 // A WAV's sampler and tag chunks are a few hundred bytes; the mixer reads each whole.
-constexpr uint32_t kLargestInfoChunk = 1u << 20;
-constexpr uint32_t kMostLoops = 64;
+constexpr uint32_t LargestInfoChunk = 1u << 20;
+constexpr uint32_t MostLoops = 64;
 // A WAV of the game holds two chunks, a tagged one a handful: a file of millions of tiny
 // chunks took the mixer seconds to walk.
-constexpr int kMostWavChunks = 1024;
-
-uint32_t LittleEndian(const uint8_t* p, int bytes) {
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; i--) value = (value << 8) | p[i];
-    return value;
-}
+constexpr int MostWavChunks = 1024;
 
 bool Fail(const char* why) {
     SDL_SetError("%s", why);
@@ -82,11 +76,11 @@ bool ReadWavFormat(const uint8_t* f, WavFormat& format) {
     const bool real = encoding == 3 && bits == 32;
     const bool law = (encoding == 6 || encoding == 7) && bits == 8;
     if (!pcm && !real && !law) return Fail("a WAV encoding the game's sounds do not use");
-    if (format.channels < 1 || format.channels > kMostChannels) {
+    if (format.channels < 1 || format.channels > MostChannels) {
         SDL_SetError("a WAV of %u channels", format.channels);
         return false;
     }
-    if (format.rate < kLowestRate || format.rate > kHighestRate) {
+    if (format.rate < LowestRate || format.rate > HighestRate) {
         SDL_SetError("a WAV of %u Hz, a rate no sound device plays", format.rate);
         return false;
     }
@@ -106,7 +100,7 @@ struct Loop {
 bool ReadSamplerLoops(const std::vector<uint8_t>& chunk, std::vector<Loop>& loops) {
     if (chunk.size() < 36) return Fail("a WAV sampler chunk cut short");
     const uint32_t count = LittleEndian(chunk.data() + 28, 4);
-    if (count > kMostLoops || 36 + 24ull * count > chunk.size()) {
+    if (count > MostLoops || 36 + 24ull * count > chunk.size()) {
         SDL_SetError("a WAV sampler chunk claiming %u loops in %zu bytes", count, chunk.size());
         return false;
     }
@@ -166,7 +160,7 @@ bool CheckWav(SDL_RWops* file, Sint64 size, SoundFileShape& shape) {
     for (int chunks = 0; at + 8 <= size && ReadAt(file, at, chunk, 8); chunks++) {
         const uint32_t length = LittleEndian(chunk + 4, 4);
         if (length == 0) break;
-        if (chunks == kMostWavChunks) return Fail("a WAV of more chunks than a sound needs");
+        if (chunks == MostWavChunks) return Fail("a WAV of more chunks than a sound needs");
         const Sint64 end = at + 8 + length;
         if (end > size) return Fail("a WAV chunk running past the end of the file");
         if (length % 2 != 0 && end != size) {
@@ -177,7 +171,7 @@ bool CheckWav(SDL_RWops* file, Sint64 size, SoundFileShape& shape) {
         const bool info = std::memcmp(chunk, "smpl", 4) == 0 || std::memcmp(chunk, "LIST", 4) == 0;
         std::vector<uint8_t> body;
         if (info) {
-            if (length > kLargestInfoChunk) return Fail("a WAV sampler or list chunk too long");
+            if (length > LargestInfoChunk) return Fail("a WAV sampler or list chunk too long");
             body.resize(length);
             if (SDL_RWread(file, body.data(), 1, length) != length) return Fail("a WAV cut short");
         }
@@ -238,22 +232,22 @@ bool ReadMp3Frame(const uint8_t* h, Mp3Frame& frame) {
     if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) {
         return false;
     }
-    static const uint16_t kBitrates[5][15] = {
+    static const uint16_t Bitrates[5][15] = {
         {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG 1, I
         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG 1, II
         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG 1, III
         {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG 2, I
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},          // MPEG 2, II, III
     };
-    static const uint32_t kRates[3][3] = {
+    static const uint32_t Rates[3][3] = {
         {44100, 48000, 32000},  // MPEG 1
         {22050, 24000, 16000},  // MPEG 2
         {11025, 12000, 8000},   // MPEG 2.5
     };
     const bool mpeg1 = version == 3;
     const int row = mpeg1 ? 3 - layer : layer == 3 ? 3 : 4;
-    const uint32_t bitrate = kBitrates[row][bitrateIndex] * 1000u;
-    frame.rate = kRates[mpeg1 ? 0 : version == 2 ? 1 : 2][rateIndex];
+    const uint32_t bitrate = Bitrates[row][bitrateIndex] * 1000u;
+    frame.rate = Rates[mpeg1 ? 0 : version == 2 ? 1 : 2][rateIndex];
     if (layer == 3) {
         frame.bytes = (12 * bitrate / frame.rate + padding) * 4;
         frame.samples = 384;
