@@ -22,6 +22,9 @@ constexpr uint32_t MostChannels = 8;
 // A WAV's sampler and tag chunks are a few hundred bytes; the mixer reads each whole.
 constexpr uint32_t LargestInfoChunk = 1u << 20;
 constexpr uint32_t MostLoops = 64;
+// A WAV of the game holds two chunks, a tagged one a handful: a file of millions of tiny
+// chunks took the mixer seconds to walk.
+constexpr int MostWavChunks = 1024;
 
 bool Fail(const char* why) {
     SDL_SetError("%s", why);
@@ -31,6 +34,25 @@ bool Fail(const char* why) {
 bool ReadAt(SDL_RWops* file, Sint64 at, uint8_t* to, size_t bytes) {
     return SDL_RWseek(file, at, RW_SEEK_SET) == at && SDL_RWread(file, to, 1, bytes) == bytes;
 }
+
+// Reads at offsets that mostly go forward, a block at a time: an MP3 of an hour has a
+// hundred thousand frames to look at.
+struct BlockReader {
+    SDL_RWops* file;
+    std::vector<uint8_t> block = std::vector<uint8_t>(1 << 16);
+    Sint64 start = 0;
+    size_t have = 0;
+    bool Read(Sint64 at, uint8_t* to, size_t bytes) {
+        if (at < start || at + static_cast<Sint64>(bytes) > start + static_cast<Sint64>(have)) {
+            if (SDL_RWseek(file, at, RW_SEEK_SET) != at) return false;
+            start = at;
+            have = SDL_RWread(file, block.data(), 1, block.size());
+            if (have < bytes) return false;
+        }
+        std::memcpy(to, block.data() + (at - start), bytes);
+        return true;
+    }
+};
 
 // ---- WAV ------------------------------------------------------------------------------
 
@@ -135,9 +157,10 @@ bool CheckWav(SDL_RWops* file, Sint64 size, SoundFileShape& shape) {
     std::vector<Loop> loops;
     Sint64 at = 12;
     uint8_t chunk[8];
-    while (at + 8 <= size && ReadAt(file, at, chunk, 8)) {
+    for (int chunks = 0; at + 8 <= size && ReadAt(file, at, chunk, 8); chunks++) {
         const uint32_t length = LittleEndian(chunk + 4, 4);
         if (length == 0) break;
+        if (chunks == MostWavChunks) return Fail("a WAV of more chunks than a sound needs");
         const Sint64 end = at + 8 + length;
         if (end > size) return Fail("a WAV chunk running past the end of the file");
         if (length % 2 != 0 && end != size) {
@@ -264,9 +287,10 @@ bool CheckMp3(SDL_RWops* file, Sint64 size, SoundFileShape& shape) {
     // its frames, whatever a header frame claims.
     double seconds = 0;
     Sint64 at = 0;
+    BlockReader frames{file};
     while (at + 4 <= end) {
         Mp3Frame frame;
-        if (!ReadAt(file, at, b, 4) || !ReadMp3Frame(b, frame)) {
+        if (!frames.Read(at, b, 4) || !ReadMp3Frame(b, frame)) {
             SDL_SetError("not an MP3 frame at byte %lld", static_cast<long long>(at));
             return false;
         }

@@ -58,11 +58,15 @@ class HostileFiles : public KitTest {
 // the program), tag lists, ID3 tags, the format (1 Hz froze the game and flooded memory).
 TEST_F(HostileFiles, WavChunksTheMixerReadsMustLieInsideTheFile) {
     const std::string tone = Samples(4410);
+    std::vector<std::string> tiny(2000, Chunk("junk", "ab"));  // the mixer walked each
+    tiny.insert(tiny.begin(), Format());
+    tiny.push_back(tone);
     const struct {
         const char* name;
         std::string bytes;
         const char* why;
     } cases[] = {
+        {"many-chunks.wav", Riff(tiny), "a WAV of more chunks than a sound needs"},
         {"sampler-loops.wav", SamplerPastItsChunk(),
          "a WAV sampler chunk claiming 2147483647 loops in 36 bytes"},
         {"one-hertz.wav", OneHertz(), "a WAV of 1 Hz, a rate no sound device plays"},
