@@ -216,15 +216,17 @@ namespace {
 void DrawGlyph(SDL_Surface* screen, const Glyph& glyph, int x, int y, uint32_t colour) {
     const int first = std::max(0, -x);
     const int last = std::min(glyph.cellWidth, screen->w - x);  // one past
+    if (first >= last) return;
+    // The cell's columns on the screen, as bits of a row.
+    const unsigned within = ((1u << last) - 1) & ~((1u << first) - 1);
     for (int row = std::max(0, -y); row < CellHeight && y + row < screen->h; row++) {
-        const unsigned bits = glyph.rows[row];
+        unsigned bits = glyph.rows[row] & within;
         if (bits == 0) continue;
         auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(screen->pixels) +
                                                (y + row) * screen->pitch) +
                    x;
-        for (int i = first; i < last; i++) {
-            if ((bits >> i) & 1u) to[i] = colour;
-        }
+        // Only the lit pixels, lowest first.
+        for (; bits != 0; bits &= bits - 1) to[__builtin_ctz(bits)] = colour;
     }
 }
 

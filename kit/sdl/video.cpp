@@ -14,6 +14,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -204,28 +207,77 @@ inline __m128i ShadeFour(__m128i pixels, __m128i multipliers) {
 }
 #endif
 
+#if defined(__x86_64__)
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+
+// DrawRow's work (below) eight pixels at a time, on a processor with AVX2: a fade shades the
+// whole screen in every frame. The same arithmetic as ShadeFour, in each half. Gives the
+// number of pixels done.
+__attribute__((target("avx2"))) int DrawRowEight(const uint32_t* from, uint32_t* to, int w,
+                                                 bool keyed, const detail::ShadeTables& t) {
+    const short r = t.multiplier[0];
+    const short g = t.multiplier[1];
+    const short b = t.multiplier[2];
+    const __m256i multipliers = _mm256_setr_epi16(b, g, r, 0, b, g, r, 0, b, g, r, 0, b, g, r, 0);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i reciprocal = _mm256_set1_epi16(static_cast<short>(0x8081));
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(Opaque));
+    const __m256i colour = _mm256_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 8 <= w; i += 8) {
+        __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const __m256i seeThrough =
+            _mm256_or_si256(_mm256_cmpeq_epi32(_mm256_srli_epi32(pixels, 24), zero),
+                            _mm256_cmpeq_epi32(_mm256_and_si256(pixels, colour), zero));
+        if (!t.full) {
+            __m256i low = _mm256_mullo_epi16(_mm256_unpacklo_epi8(pixels, zero), multipliers);
+            __m256i high = _mm256_mullo_epi16(_mm256_unpackhi_epi8(pixels, zero), multipliers);
+            low = _mm256_srli_epi16(_mm256_mulhi_epu16(low, reciprocal), 7);
+            high = _mm256_srli_epi16(_mm256_mulhi_epu16(high, reciprocal), 7);
+            pixels = _mm256_or_si256(_mm256_packus_epi16(low, high), opaque);
+        }
+        if (keyed) {
+            const __m256i under = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(to + i));
+            pixels = _mm256_or_si256(_mm256_and_si256(seeThrough, under),
+                                     _mm256_andnot_si256(seeThrough, pixels));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), pixels);
+    }
+    return i;
+}
+#endif
+
 // One row of a picture onto the screen: shaded unless the shade is full; keyed, pixels of
 // alpha 0 or of pure black left out (a keyed form holds its see-through pixels as alpha 0,
 // an opaque form drawn keyed as pure black).
 void DrawRow(const uint32_t* from, uint32_t* to, int w, bool keyed, const detail::ShadeTables& t) {
     int i = 0;
+#if defined(__x86_64__)
+    if (w >= 8 && HasAvx2()) i = DrawRowEight(from, to, w, keyed, t);
+#endif
 #if defined(__SSE2__)
-    const __m128i multipliers =
-        _mm_setr_epi16(t.multiplier[2], t.multiplier[1], t.multiplier[0], 0, t.multiplier[2],
-                       t.multiplier[1], t.multiplier[0], 0);
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= w; i += 4) {
-        __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i seeThrough =
-            _mm_or_si128(_mm_cmpeq_epi32(_mm_srli_epi32(pixels, 24), zero),
-                         _mm_cmpeq_epi32(_mm_and_si128(pixels, _mm_set1_epi32(0x00FFFFFF)), zero));
-        if (!t.full) pixels = ShadeFour(pixels, multipliers);
-        if (keyed) {
-            const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
-            pixels = _mm_or_si128(_mm_and_si128(seeThrough, under),
-                                  _mm_andnot_si128(seeThrough, pixels));
+    // A narrow sprite (a bullet is 2 pixels wide) goes by the plain loop alone.
+    if (w - i >= 4) {
+        const __m128i multipliers =
+            _mm_setr_epi16(t.multiplier[2], t.multiplier[1], t.multiplier[0], 0, t.multiplier[2],
+                           t.multiplier[1], t.multiplier[0], 0);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= w; i += 4) {
+            __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i seeThrough = _mm_or_si128(
+                _mm_cmpeq_epi32(_mm_srli_epi32(pixels, 24), zero),
+                _mm_cmpeq_epi32(_mm_and_si128(pixels, _mm_set1_epi32(0x00FFFFFF)), zero));
+            if (!t.full) pixels = ShadeFour(pixels, multipliers);
+            if (keyed) {
+                const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+                pixels = _mm_or_si128(_mm_and_si128(seeThrough, under),
+                                      _mm_andnot_si128(seeThrough, pixels));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), pixels);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), pixels);
     }
 #endif
     for (; i < w; i++) {
@@ -312,6 +364,18 @@ void DrawBinary(SDL_Surface* picture, const SDL_Rect& source, int x, int y, bool
     if (w <= 0 || h <= 0) return;
 
     const ShadeTables& t = video.tables;
+    if (keyed && t.full && w < 4) {
+        // A narrow sprite (the 2-pixel bullets and shots, hundreds a frame) pixel by pixel,
+        // as DrawRow's plain loop would, without a call for each of its rows.
+        for (int row = 0; row < h; row++) {
+            const uint32_t* from = detail::Row(picture, sy + row) + sx;
+            uint32_t* to = detail::Row(target, y + row) + x;
+            for (int i = 0; i < w; i++) {
+                if ((from[i] >> 24) != 0 && (from[i] & 0x00FFFFFFu) != 0) to[i] = from[i];
+            }
+        }
+        return;
+    }
     for (int row = 0; row < h; row++) {
         const uint32_t* from = detail::Row(picture, sy + row) + sx;
         uint32_t* to = detail::Row(target, y + row) + x;
