@@ -35,6 +35,7 @@ struct Text {
     bool ready = false;
     TTF_Font* japanese = nullptr;  // Japanese forms of the kanji come first
     TTF_Font* unifont = nullptr;
+    bool cp932Opened = false;  // the conversion is opened at the first character past ASCII
     iconv_t toCp932 = reinterpret_cast<iconv_t>(-1);
     std::vector<Glyph> glyphs;
     std::vector<int> bmp;  // code point -> index in glyphs, -1 not cut yet
@@ -79,6 +80,14 @@ int EncodeUtf8(char32_t c, char* out) {
 
 // The number of bytes of the character in code page 932, 0 when it has none there.
 int Cp932Bytes(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return 1;  // printable ASCII is itself in code page 932
+    if (!text.cp932Opened) {
+        text.cp932Opened = true;
+        text.toCp932 = iconv_open("CP932", "UTF-8");
+        if (text.toCp932 == reinterpret_cast<iconv_t>(-1)) {
+            detail::Log("no CP932 conversion: every character takes its glyph's width");
+        }
+    }
     if (text.toCp932 == reinterpret_cast<iconv_t>(-1)) return 0;
     char in[4];
     char out[8];
@@ -192,10 +201,6 @@ void StartText() {
     }
     text.japanese = OpenFont("unifont_jp.otf");
     text.unifont = OpenFont("unifont.otf");
-    text.toCp932 = iconv_open("CP932", "UTF-8");
-    if (text.toCp932 == reinterpret_cast<iconv_t>(-1)) {
-        Log("no CP932 conversion: every character takes its glyph's width");
-    }
     text.bmp.assign(0x10000, -1);
     text.ready = text.japanese != nullptr || text.unifont != nullptr;
 }
