@@ -22,8 +22,8 @@ static void Note(void) {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     char line[32];
-    const int length = snprintf(line, sizeof line, "%lld\n",
-                                (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
+    const int length =
+        snprintf(line, sizeof line, "%lld\n", (long long)now.tv_sec * 1000000000LL + now.tv_nsec);
     if (write(atoi(fd), line, (size_t)length) < 0) presents = PresentsLogged;
 }
 

@@ -14,18 +14,39 @@
 
 namespace sdlkit {
 
+// clang-format off
 #define SDLKIT_IMAGE_FUNCTIONS(F) \
     F(IMG_isPNG)                  \
-    F(IMG_isJPG) F(IMG_isBMP) F(IMG_LoadPNG_RW) F(IMG_LoadJPG_RW) F(IMG_LoadBMP_RW) F(IMG_SavePNG)
+    F(IMG_isJPG)                  \
+    F(IMG_isBMP)                  \
+    F(IMG_LoadPNG_RW)             \
+    F(IMG_LoadJPG_RW)             \
+    F(IMG_LoadBMP_RW)             \
+    F(IMG_SavePNG)
 
-#define SDLKIT_MIXER_FUNCTIONS(F)                                                           \
-    F(Mix_OpenAudioDevice)                                                                  \
-    F(Mix_CloseAudio)                                                                       \
-    F(Mix_Init)                                                                             \
-    F(Mix_Quit) F(Mix_QuerySpec) F(Mix_AllocateChannels) F(Mix_LoadWAV_RW) F(Mix_FreeChunk) \
-        F(Mix_LoadMUS_RW) F(Mix_FreeMusic) F(Mix_MusicDuration) F(Mix_PlayChannel)          \
-            F(Mix_HaltChannel) F(Mix_Pause) F(Mix_Resume) F(Mix_Playing) F(Mix_PlayMusic)   \
-                F(Mix_HaltMusic) F(Mix_PauseMusic) F(Mix_ResumeMusic) F(Mix_PlayingMusic)
+#define SDLKIT_MIXER_FUNCTIONS(F) \
+    F(Mix_OpenAudioDevice)        \
+    F(Mix_CloseAudio)             \
+    F(Mix_Init)                   \
+    F(Mix_Quit)                   \
+    F(Mix_QuerySpec)              \
+    F(Mix_AllocateChannels)       \
+    F(Mix_LoadWAV_RW)             \
+    F(Mix_FreeChunk)              \
+    F(Mix_LoadMUS_RW)             \
+    F(Mix_FreeMusic)              \
+    F(Mix_MusicDuration)          \
+    F(Mix_PlayChannel)            \
+    F(Mix_HaltChannel)            \
+    F(Mix_Pause)                  \
+    F(Mix_Resume)                 \
+    F(Mix_Playing)                \
+    F(Mix_PlayMusic)              \
+    F(Mix_HaltMusic)              \
+    F(Mix_PauseMusic)             \
+    F(Mix_ResumeMusic)            \
+    F(Mix_PlayingMusic)
+// clang-format on
 
 #define SDLKIT_DECLARE_LOADED(name) extern decltype(&::name) name;
 SDLKIT_IMAGE_FUNCTIONS(SDLKIT_DECLARE_LOADED)

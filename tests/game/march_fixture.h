@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/game.h"
-#include "tools/replay/replay.h"
 #include "tests/game/fixture.h"
+#include "tools/replay/replay.h"
 
 // The game's generator written out again, so that tests can say which draw went where.
 struct RefRand {

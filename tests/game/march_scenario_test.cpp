@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "tools/replay/replay.h"
 #include "tests/game/fixture.h"
 #include "tests/game/march_fixture.h"
+#include "tools/replay/replay.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "fixture.h"
 #include "game/game.h"
 #include "kit/kit.h"
-#include "tools/replay/replay.h"
 #include "screens_util.h"
+#include "tools/replay/replay.h"
 
 namespace {
 
