@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int kMaxTiles = 64;
-const char* const kFiles[] = {"in.png", "in_a.png", "in.wav", "in.mp3"};
+constexpr int MaxTiles = 64;
+const char* const InputFiles[] = {"in.png", "in_a.png", "in.wav", "in.mp3"};
 
 std::string inputs;  // the folder the inputs are written to, with its '/'
 
@@ -60,8 +60,8 @@ void LoadPictures() {
 }
 
 void LoadTiles(const uint8_t* shape) {
-    int tiles[kMaxTiles];
-    const int count = shape[0] % (kMaxTiles + 1);
+    int tiles[MaxTiles];
+    const int count = shape[0] % (MaxTiles + 1);
     if (sdlkit::LoadTileSheet(Path("in.png").c_str(), count, shape[1] % 17, shape[2] % 9, shape[3],
                               shape[4], tiles) != 0) {
         return;
@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    for (const char* name : kFiles) unlink(Path(name).c_str());
+    for (const char* name : InputFiles) unlink(Path(name).c_str());
     const uint8_t* rest = data + 1;
     size_t left = size - 1;
     switch (data[0] % 5) {

@@ -21,24 +21,24 @@ namespace fs = std::filesystem;
 using sdlreplay::Json;
 using sdlreplay::Picture;
 
-constexpr int kLastPass = 7738;  // the script holds Escape from the next pass on
-constexpr int kLoaded = 3;       // the sheets, the effects, the title and its music loaded
-constexpr int kBusy = 400;       // the golden frame busy_stage
-constexpr int kBoss = 2940;      // the golden frame boss_fight
-constexpr int kCredits = 4500;   // the golden frame credits
+constexpr int LastPass = 7738;       // the script holds Escape from the next pass on
+constexpr int LoadedPass = 3;        // the sheets, the effects, the title and its music loaded
+constexpr int BusyStagePass = 400;   // the golden frame busy_stage
+constexpr int BossFightPass = 2940;  // the golden frame boss_fight
+constexpr int CreditsPass = 4500;    // the golden frame credits
 
-const char* const kHandleFields[] = {"backgroundImage", "bgmHandle",  "missileTiles",
-                                     "invaderTiles",    "blastTiles", "lifeTiles",
-                                     "itemTiles",       "bossTiles",  "soundHandles"};
+const char* const HandleFields[] = {"backgroundImage", "bgmHandle",  "missileTiles",
+                                    "invaderTiles",    "blastTiles", "lifeTiles",
+                                    "itemTiles",       "bossTiles",  "soundHandles"};
 
 std::string StatePasses() {
-    return "2," + std::to_string(kLoaded) + "," + std::to_string(kBusy) + "," +
-           std::to_string(kBoss) + ",3720," + std::to_string(kCredits) + "," +
-           std::to_string(kLastPass);
+    return "2," + std::to_string(LoadedPass) + "," + std::to_string(BusyStagePass) + "," +
+           std::to_string(BossFightPass) + ",3720," + std::to_string(CreditsPass) + "," +
+           std::to_string(LastPass);
 }
 
 Json WithoutHandles(Json state) {
-    for (const char* field : kHandleFields) state.erase(field);
+    for (const char* field : HandleFields) state.erase(field);
     return state;
 }
 
@@ -46,7 +46,7 @@ Json WithoutHandles(Json state) {
 const replay::Result& Reference() {
     static const replay::Result result = [] {
         replay::Options options;
-        options.frames = kLastPass + 100;
+        options.frames = LastPass + 100;
         options.input = sdlreplay::ReadText(sdlreplay::Script("whole_game.keys"));
         options.state = StatePasses();
         options.root = CORVESSA_SOURCE_DIR;
@@ -136,14 +136,14 @@ class BadInput : public ::testing::Test {
     // Plays the whole game over the prepared root; checks that it ends with 0 after the last
     // pass of the script and takes the same road as with every file there.
     void PlayWholeGame(const std::string& env = "") {
-        const std::string shots = " --shot " + std::to_string(kBusy) + ":" + dir_ +
-                                  "/busy.png --shot " + std::to_string(kBoss) + ":" + dir_ +
-                                  "/boss.png --shot " + std::to_string(kCredits) + ":" + dir_ +
-                                  "/credits.png --shot " + std::to_string(kLastPass) + ":" + dir_ +
+        const std::string shots = " --shot " + std::to_string(BusyStagePass) + ":" + dir_ +
+                                  "/busy.png --shot " + std::to_string(BossFightPass) + ":" + dir_ +
+                                  "/boss.png --shot " + std::to_string(CreditsPass) + ":" + dir_ +
+                                  "/credits.png --shot " + std::to_string(LastPass) + ":" + dir_ +
                                   "/last.png";
         run_ = sdlreplay::RunSdl(
             dir_,
-            "--root '" + root_ + "' --frames " + std::to_string(kLastPass + 100) + " --input '" +
+            "--root '" + root_ + "' --frames " + std::to_string(LastPass + 100) + " --input '" +
                 sdlreplay::Script("whole_game.keys") + "' --state " + StatePasses() + shots,
             env);
         ASSERT_EQ(run_.exitCode, 0) << "124 is a hang\n" << run_.errors.substr(0, 2000) << run_.log;
@@ -154,8 +154,8 @@ class BadInput : public ::testing::Test {
             EXPECT_EQ(WithoutHandles(state), WithoutHandles(line["state"]))
                 << "the game took another road by pass " << frame;
         }
-        EXPECT_EQ(sdlreplay::StateAt(run_, kLastPass)["screenState"], 0) << "back at the title";
-        loaded_ = sdlreplay::StateAt(run_, kLoaded);
+        EXPECT_EQ(sdlreplay::StateAt(run_, LastPass)["screenState"], 0) << "back at the title";
+        loaded_ = sdlreplay::StateAt(run_, LoadedPass);
     }
 
     Picture Shot(const std::string& name) const {
@@ -236,7 +236,8 @@ TEST_F(BadInput, EveryFileTruncated) {
          {"missileTiles", "invaderTiles", "blastTiles", "lifeTiles", "itemTiles", "bossTiles"}) {
         for (const Json& h : loaded_[table]) EXPECT_TRUE(h.is_null()) << table;
     }
-    EXPECT_TRUE(sdlreplay::StateAt(run_, kBusy)["backgroundImage"].is_null()) << "data/bg.png";
+    EXPECT_TRUE(sdlreplay::StateAt(run_, BusyStagePass)["backgroundImage"].is_null())
+        << "data/bg.png";
 }
 
 // The format is told by the content, not by the name: every picture in another format
@@ -259,8 +260,10 @@ TEST_F(BadInput, EveryFileInAnotherFormatUnderItsName) {
     PlayWholeGame();
     for (const Json& h : GraphHandles(loaded_)) EXPECT_FALSE(h.is_null()) << loaded_.dump();
     for (const Json& h : SoundHandles(loaded_)) EXPECT_FALSE(h.is_null()) << loaded_.dump();
-    EXPECT_FALSE(sdlreplay::StateAt(run_, kBoss)["bgmHandle"].is_null()) << "data/bgm/last.mp3";
-    EXPECT_FALSE(sdlreplay::StateAt(run_, kCredits)["bgmHandle"].is_null()) << "data/bgm/end.mp3";
+    EXPECT_FALSE(sdlreplay::StateAt(run_, BossFightPass)["bgmHandle"].is_null())
+        << "data/bgm/last.mp3";
+    EXPECT_FALSE(sdlreplay::StateAt(run_, CreditsPass)["bgmHandle"].is_null())
+        << "data/bgm/end.mp3";
     ExpectGolden("busy", "busy_stage");
     ExpectGolden("boss", "boss_fight");
     ExpectGolden("credits", "credits");
@@ -305,7 +308,7 @@ TEST_F(BadInput, SheetsSmallerThanTheirTiles) {
     Picture expected;
     ASSERT_TRUE(sdlreplay::ReadPicture(sdlreplay::Source("tests/golden/boss_fight.png"), expected));
     const Picture boss = Shot("boss");
-    const Json state = sdlreplay::StateAt(run_, kBoss);
+    const Json state = sdlreplay::StateAt(run_, BossFightPass);
     const int bossX = state["boss"]["x"];
     const int bossY = state["boss"]["y"];
     const int shipX = static_cast<int>(state["playerX"].get<double>());
@@ -379,14 +382,14 @@ TEST(ReplayOnTheSdlKit, ASoundItCannotDecodeNamesNothing) {
     Write(root + "/data/se/tama1.wav", Garbage(4096, 7));
     Write(root + "/data/en_my.png", Garbage(4096, 8));
     replay::Options options;
-    options.frames = kLoaded;
-    options.state = std::to_string(kLoaded);
+    options.frames = LoadedPass;
+    options.state = std::to_string(LoadedPass);
     options.root = root;
     for (const char* kit : {"record", "sdl"}) {
         options.kit = kit;
         const replay::Result result = replay::Run(options);
         ASSERT_EQ(result.exitCode, 0) << kit;
-        const Json state = replay::State(result, kLoaded);
+        const Json state = replay::State(result, LoadedPass);
         const bool sdl = options.kit == "sdl";
         EXPECT_EQ(state["soundHandles"][0].is_null(), sdl) << kit << ": data/se/tama1.wav";
         EXPECT_EQ(state["soundHandles"][1], "data/se/upgrade.wav") << kit;

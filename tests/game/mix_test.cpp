@@ -30,8 +30,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr int kFullScale = 32767;
+constexpr double FrameSeconds = 1.0 / 60.0;
+constexpr int FullScale = 32767;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -95,7 +95,7 @@ Figures Measure(const std::vector<int16_t>& x) {
     double peak = 0, sum = 0;
     for (size_t i = 0; i < x.size(); i++) {
         const int v = x[i];
-        if (v >= kFullScale || v <= -kFullScale) f.fullScale++;
+        if (v >= FullScale || v <= -FullScale) f.fullScale++;
         peak = std::max(peak, std::abs(v) / 32768.0);
         sum += (v / 32768.0) * (v / 32768.0);
         if (i >= 2) {
@@ -133,7 +133,7 @@ void PrintTo(const Scene& scene, std::ostream* os) {
     *os << scene.name;
 }
 
-const Scene kScenes[] = {
+const Scene Scenes[] = {
     {"stage 1: the ship firing, invaders blasted", "first_stage.keys", 230, 530,
      [] { return game::stage == 1 && game::screenState == game::ScreenPlay; }},
     {"stage 28: a laser every frame, blasts every few", "whole_game.keys", 300, 540,
@@ -171,7 +171,7 @@ std::vector<int16_t> RecordScene(const Scene& scene, bool& wasTheScene) {
         } else if (pass > scene.from) {
             std::this_thread::sleep_until(
                 t0 + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>((pass - scene.from) * kFrameSeconds)));
+                         std::chrono::duration<double>((pass - scene.from) * FrameSeconds)));
             if (pass == scene.to) end = disk.Written();
         }
     };
@@ -189,13 +189,13 @@ TEST_P(LoudestScene, MixNeverReachesFullScale) {
     ASSERT_TRUE(wasTheScene) << "the script no longer reaches the scene at pass " << scene.from;
     const Figures f = Measure(mix);
     std::printf("%s: %s\n", scene.name, (std::ostringstream() << f).str().c_str());
-    const double seconds = (scene.to - scene.from) * kFrameSeconds;
+    const double seconds = (scene.to - scene.from) * FrameSeconds;
     ASSERT_GT(static_cast<double>(f.samples) / 2 / 44100, seconds * 0.8) << "recorded too little";
     EXPECT_EQ(f.fullScale, 0u) << f;
     EXPECT_GT(f.rmsDb, -26.0) << "too quiet: " << f;
 }
 
-INSTANTIATE_TEST_SUITE_P(Mix, LoudestScene, ::testing::ValuesIn(kScenes));
+INSTANTIATE_TEST_SUITE_P(Mix, LoudestScene, ::testing::ValuesIn(Scenes));
 
 // ---- The shot restarted every frame, through the real mixer ----
 
@@ -214,10 +214,10 @@ std::vector<int16_t> RecordRestarts(const std::string& file, int times, double s
     const int sound = sdlkit::LoadSoundFile(file.c_str());
     const size_t start = disk.Written();
     const Clock::time_point t0 = Clock::now();
-    for (int frame = 0; frame * kFrameSeconds < seconds; frame++) {
+    for (int frame = 0; frame * FrameSeconds < seconds; frame++) {
         std::this_thread::sleep_until(t0 +
                                       std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(frame * kFrameSeconds)));
+                                          std::chrono::duration<double>(frame * FrameSeconds)));
         if (frame < times) sdlkit::PlaySoundHandle(sound, PlayInBackground, 1);
     }
     const size_t end = disk.Written();

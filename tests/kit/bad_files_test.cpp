@@ -22,13 +22,6 @@ size_t OpenFiles() {
     return count;
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class BadFiles : public KitTest {
   protected:
     sdlkit::Options KitOptions() override {

@@ -67,7 +67,7 @@ struct Sheet {
     std::vector<int> drawn;  // tiles the game draws: each must show something
 };
 
-const std::vector<Sheet> kSheets = {
+const std::vector<Sheet> Sheets = {
     {"missile.png", 3, 3, 1, 2, 16, {0, 1, 2}},
     {"en_my.png", 10, 5, 2, 32, 16, {0, 1, 2, 3, 4, 5, 7}},
     {"expl2.png", 7, 7, 1, 32, 16, {0, 1, 2, 3, 4, 5, 6}},
@@ -76,18 +76,18 @@ const std::vector<Sheet> kSheets = {
     {"boss3.png", 2, 2, 1, 224, 160, {0, 1}},
 };
 
-const std::vector<const char*> kScreens = {"title2.jpg", "bg.png", "gover.jpg", "end1.jpg",
-                                           "end2.jpg"};
+const std::vector<const char*> Screens = {"title2.jpg", "bg.png", "gover.jpg", "end1.jpg",
+                                          "end2.jpg"};
 
-const std::vector<const char*> kEffects = {"se/tama1.wav", "se/upgrade.wav",  "se/hit62.wav",
-                                           "se/bom25.wav", "se/bom_last.wav", "se/clear.mp3"};
+const std::vector<const char*> Effects = {"se/tama1.wav", "se/upgrade.wav",  "se/hit62.wav",
+                                          "se/bom25.wav", "se/bom_last.wav", "se/clear.mp3"};
 
-const std::vector<const char*> kMusic = {"bgm/bgm1.mp3", "bgm/bgm2.mp3", "bgm/bgm3.mp3",
-                                         "bgm/bgm4.mp3", "bgm/bgm5.mp3", "bgm/bgm6.mp3",
-                                         "bgm/bgm8.mp3", "bgm/last.mp3", "bgm/end.mp3"};
+const std::vector<const char*> Music = {"bgm/bgm1.mp3", "bgm/bgm2.mp3", "bgm/bgm3.mp3",
+                                        "bgm/bgm4.mp3", "bgm/bgm5.mp3", "bgm/bgm6.mp3",
+                                        "bgm/bgm8.mp3", "bgm/last.mp3", "bgm/end.mp3"};
 
 TEST(DataFiles, ScreensAreFullWindowImages) {
-    for (const char* name : kScreens) {
+    for (const char* name : Screens) {
         Picture p;
         ASSERT_TRUE(ReadPicture(DataPath(name), p)) << name << ": " << IMG_GetError();
         EXPECT_EQ(p.w, 640) << name;
@@ -96,7 +96,7 @@ TEST(DataFiles, ScreensAreFullWindowImages) {
 }
 
 TEST(DataFiles, SheetsHoldExactlyTheirTiles) {
-    for (const Sheet& s : kSheets) {
+    for (const Sheet& s : Sheets) {
         Picture p;
         ASSERT_TRUE(ReadPicture(DataPath(s.file), p)) << s.file << ": " << IMG_GetError();
         EXPECT_EQ(p.w, s.perRow * s.w) << s.file;
@@ -189,7 +189,7 @@ struct Planet {
     int sprite[4];
 };
 
-const std::vector<Planet> kPlanets = {
+const std::vector<Planet> Planets = {
     {"title2.jpg", 320, 1040, 640, {}},                // the giant world under the title
     {"title2.jpg", 70, 262, 30, {}},                   // its small moon
     {"gover.jpg", 320, 780, 420, {288, 360, 64, 32}},  // the burning world, a blast on it
@@ -210,7 +210,7 @@ int ColourStep(Rgb a, Rgb b) {
 // the limb the colour changes only gently, and no coastline runs down a straight column
 // (a cut through the land) except where the limb itself runs down the picture.
 TEST(DataFiles, PlanetsLandFollowsItsSphere) {
-    for (const Planet& planet : kPlanets) {
+    for (const Planet& planet : Planets) {
         Picture p;
         ASSERT_TRUE(ReadPicture(DataPath(planet.file), p)) << planet.file;
         // Along the limb, 2 pixels inside it, a step of a pixel at a time.
@@ -275,11 +275,11 @@ TEST(DataFiles, TheKitsLoadersDecodeEveryFile) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
     ASSERT_EQ(sdlkit::InitializeKit(), 0);
-    for (const char* name : kScreens) {
+    for (const char* name : Screens) {
         int h = sdlkit::LoadPictureFile(DataPath(name).c_str());
         EXPECT_GT(h, 0) << name;
     }
-    for (const Sheet& s : kSheets) {
+    for (const Sheet& s : Sheets) {
         std::vector<int> handles(static_cast<size_t>(s.count), 0);
         EXPECT_EQ(sdlkit::LoadTileSheet(DataPath(s.file).c_str(), s.count, s.perRow, s.rows, s.w,
                                         s.h, handles.data()),
@@ -288,9 +288,9 @@ TEST(DataFiles, TheKitsLoadersDecodeEveryFile) {
         for (int k = 0; k < s.count; ++k)
             EXPECT_GT(handles[static_cast<size_t>(k)], 0) << s.file << " tile " << k;
     }
-    for (const char* name : kEffects)
+    for (const char* name : Effects)
         EXPECT_GT(sdlkit::LoadSoundFile(DataPath(name).c_str()), 0) << name;
-    for (const char* name : kMusic)
+    for (const char* name : Music)
         EXPECT_GT(sdlkit::LoadSoundFile(DataPath(name).c_str()), 0) << name;
     sdlkit::ShutdownKit();
 }
@@ -331,7 +331,7 @@ double Rms(const std::vector<double>& x, size_t from, size_t count) {
 }
 
 TEST_F(Decoded, EffectsAreShortAndAudible) {
-    for (const char* name : kEffects) {
+    for (const char* name : Effects) {
         std::vector<double> x = Decode(DataPath(name));
         ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
         double seconds = static_cast<double>(x.size() / 2) / 44100.0;
@@ -349,7 +349,7 @@ TEST_F(Decoded, EffectsAreShortAndAudible) {
 // after frame: each rises from silence over its first milliseconds, so that a restart does
 // not click, and swings evenly about zero, since an offset only makes it harsh.
 TEST_F(Decoded, EffectsRiseFromSilenceAndSwingAboutZero) {
-    for (const char* name : kEffects) {
+    for (const char* name : Effects) {
         std::vector<double> x = Decode(DataPath(name));
         ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
         double peak = 0;
@@ -389,7 +389,7 @@ std::map<std::string, size_t> LoopLengths() {
 // and the first sample far larger than the steps the music itself takes.
 TEST_F(Decoded, MusicLoopsWithoutGapOrClick) {
     const std::map<std::string, size_t> lengths = LoopLengths();
-    for (const char* name : kMusic) {
+    for (const char* name : Music) {
         std::vector<double> x = Decode(DataPath(name));
         ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
         const size_t frames = x.size() / 2;
@@ -427,7 +427,7 @@ double Db(double amplitude) {
 // The effects play over the music: every tune leaves them 6 dB of headroom at its loudest
 // sample, and is loud enough to carry a stage (RMS of both channels).
 TEST_F(Decoded, MusicLeavesHeadroomForTheEffects) {
-    for (const char* name : kMusic) {
+    for (const char* name : Music) {
         std::vector<double> x = Decode(DataPath(name));
         ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
         double peak = 0;
@@ -444,7 +444,7 @@ TEST_F(Decoded, MusicLeavesHeadroomForTheEffects) {
 // itself. A played-over loop differs from its shift by coding noise alone; two different
 // passages by about as much as the music itself.
 TEST_F(Decoded, NoTuneIsAShorterLoopPlayedOver) {
-    for (const char* name : kMusic) {
+    for (const char* name : Music) {
         std::vector<double> x = Decode(DataPath(name));
         ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
         const size_t frames = x.size() / 2;

@@ -15,13 +15,13 @@ class Graphs : public KitTest {};
 // Red, green, blue, black in a row.
 void WriteFourColours(const std::string& path) {
     WritePicture(path, 4, 1, [](int x, int) {
-        const uint32_t colours[] = {Argb(255, 0, 0), Argb(0, 255, 0), Argb(0, 0, 255), kBlack};
+        const uint32_t colours[] = {Argb(255, 0, 0), Argb(0, 255, 0), Argb(0, 0, 255), Black};
         return colours[x];
     });
 }
 
 TEST_F(Graphs, TransparentBlitSkipsPureBlackAndOpaqueBlitCopiesIt) {
-    const int white = SolidGraph("white.png", 8, 2, kWhite);
+    const int white = SolidGraph("white.png", 8, 2, White);
     WriteFourColours("four.png");
     const int four = sdlkit::LoadPictureFile("four.png");
     ASSERT_GT(four, 0);
@@ -30,17 +30,17 @@ TEST_F(Graphs, TransparentBlitSkipsPureBlackAndOpaqueBlitCopiesIt) {
     ASSERT_EQ(sdlkit::BlitGraph(0, 0, four, 1), 0);
     ASSERT_EQ(sdlkit::BlitGraph(0, 1, four, 0), 0);
     const auto screen = Screen();
-    const uint32_t keyed[] = {Argb(255, 0, 0), Argb(0, 255, 0), Argb(0, 0, 255), kWhite};
-    const uint32_t copied[] = {Argb(255, 0, 0), Argb(0, 255, 0), Argb(0, 0, 255), kBlack};
+    const uint32_t keyed[] = {Argb(255, 0, 0), Argb(0, 255, 0), Argb(0, 0, 255), White};
+    const uint32_t copied[] = {Argb(255, 0, 0), Argb(0, 255, 0), Argb(0, 0, 255), Black};
     for (int x = 0; x < 4; x++) {
         EXPECT_EQ(screen[static_cast<size_t>(x)], keyed[x]) << "keyed, x " << x;
         EXPECT_EQ(screen[static_cast<size_t>(640 + x)], copied[x]) << "opaque, x " << x;
     }
-    EXPECT_EQ(screen[4], kWhite);  // the rest of the white graph is untouched
+    EXPECT_EQ(screen[4], White);  // the rest of the white graph is untouched
 }
 
 TEST_F(Graphs, NearBlackIsNotTransparent) {
-    const int white = SolidGraph("white.png", 2, 1, kWhite);
+    const int white = SolidGraph("white.png", 2, 1, White);
     const int nearBlack = SolidGraph("near.png", 1, 1, Argb(0, 0, 1));
     sdlkit::BlitGraph(0, 0, white, 0);
     sdlkit::BlitGraph(0, 0, nearBlack, 1);
@@ -55,7 +55,7 @@ TEST_F(Graphs, OpaqueCopyLeavesNoHolesWhenBlendedOver) {
     WriteSolid("half_a.png", 1, 1, Argb(128, 128, 128));
     const int half = sdlkit::LoadPictureFile("half.png");
     sdlkit::BlitGraph(0, 0, four, 0);
-    EXPECT_EQ(Pixel(3, 0), kBlack);
+    EXPECT_EQ(Pixel(3, 0), Black);
     sdlkit::BlitGraph(3, 0, half, 1);
     const uint32_t blended = Pixel(3, 0);
     EXPECT_GE(blended >> 24, 0xFAu);  // the blend rounds, but leaves no hole
@@ -67,7 +67,7 @@ TEST_F(Graphs, AlphaFileBlendsTransparentBlitsOnly) {
     const int levels[] = {0, 64, 128, 255};
     WritePicture("red_a.png", 4, 1,
                  [&](int x, int) { return Argb(levels[x], levels[x], levels[x]); });
-    const int white = SolidGraph("white.png", 4, 2, kWhite);
+    const int white = SolidGraph("white.png", 4, 2, White);
     const int red = sdlkit::LoadPictureFile("red.png");
     ASSERT_GT(red, 0);
     sdlkit::BlitGraph(0, 0, white, 0);
@@ -81,13 +81,13 @@ TEST_F(Graphs, AlphaFileBlendsTransparentBlitsOnly) {
         EXPECT_NEAR(Blue(p), 255 - levels[x], 2) << x;
         EXPECT_EQ(screen[static_cast<size_t>(640 + x)], Argb(255, 0, 0)) << "opaque " << x;
     }
-    EXPECT_EQ(screen[0], kWhite);           // alpha 0: nothing drawn
+    EXPECT_EQ(screen[0], White);            // alpha 0: nothing drawn
     EXPECT_EQ(screen[3], Argb(255, 0, 0));  // alpha 255: the colour itself
 }
 
 TEST_F(Graphs, PictureWithItsOwnAlphaChannelBlends) {
     WriteSolid("glass.png", 1, 1, Argb(0, 0, 255, 128));
-    const int white = SolidGraph("white.png", 1, 1, kWhite);
+    const int white = SolidGraph("white.png", 1, 1, White);
     const int glass = sdlkit::LoadPictureFile("glass.png");
     sdlkit::BlitGraph(0, 0, white, 0);
     sdlkit::BlitGraph(0, 0, glass, 1);
@@ -98,8 +98,8 @@ TEST_F(Graphs, PictureWithItsOwnAlphaChannelBlends) {
 
 TEST_F(Graphs, AlphaFileOfAnotherSizeIsIgnoredAndLogged) {
     WriteSolid("red.png", 2, 2, Argb(255, 0, 0));
-    WriteSolid("red_a.png", 3, 2, kBlack);  // would make it invisible
-    const int white = SolidGraph("white.png", 2, 2, kWhite);
+    WriteSolid("red_a.png", 3, 2, Black);  // would make it invisible
+    const int white = SolidGraph("white.png", 2, 2, White);
     const int red = sdlkit::LoadPictureFile("red.png");
     ASSERT_GT(red, 0);
     sdlkit::BlitGraph(0, 0, white, 0);
@@ -111,15 +111,15 @@ TEST_F(Graphs, AlphaFileOfAnotherSizeIsIgnoredAndLogged) {
 
 TEST_F(Graphs, TileSheetAlsoTakesItsAlphaFile) {
     WriteSolid("sheet.png", 4, 1, Argb(255, 0, 0));
-    WritePicture("sheet_a.png", 4, 1, [](int x, int) { return x < 2 ? kBlack : kWhite; });
-    const int white = SolidGraph("white.png", 4, 1, kWhite);
+    WritePicture("sheet_a.png", 4, 1, [](int x, int) { return x < 2 ? Black : White; });
+    const int white = SolidGraph("white.png", 4, 1, White);
     int tiles[2] = {};
     ASSERT_EQ(sdlkit::LoadTileSheet("sheet.png", 2, 2, 1, 2, 1, tiles), 0);
     sdlkit::BlitGraph(0, 0, white, 0);
     sdlkit::BlitGraph(0, 0, tiles[0], 1);
     sdlkit::BlitGraph(2, 0, tiles[1], 1);
-    EXPECT_EQ(Pixel(0, 0), kWhite);
-    EXPECT_EQ(Pixel(1, 0), kWhite);
+    EXPECT_EQ(Pixel(0, 0), White);
+    EXPECT_EQ(Pixel(1, 0), White);
     EXPECT_EQ(Pixel(2, 0), Argb(255, 0, 0));
     EXPECT_EQ(Pixel(3, 0), Argb(255, 0, 0));
 }
@@ -141,7 +141,7 @@ TEST_F(Graphs, BlitsAreClippedToTheScreen) {
             for (int x = 0; x < 640; x++) {
                 const bool inside = x >= c.x && x < c.x + 4 && y >= c.y && y < c.y + 4;
                 const uint32_t p = screen[static_cast<size_t>(y * 640 + x)];
-                if (p != kBlack) lit++;
+                if (p != Black) lit++;
                 if (inside) {
                     EXPECT_EQ(p, Argb(0, 255, 0)) << c.x << "," << c.y;
                 }
@@ -154,7 +154,7 @@ TEST_F(Graphs, BlitsAreClippedToTheScreen) {
 TEST_F(Graphs, StretchedBlitFillsX1ToBeforeX2) {
     // 2 x 2 quadrants: red green / blue white.
     WritePicture("quad.png", 2, 2, [](int x, int y) {
-        const uint32_t colours[] = {Argb(255, 0, 0), Argb(0, 255, 0), Argb(0, 0, 255), kWhite};
+        const uint32_t colours[] = {Argb(255, 0, 0), Argb(0, 255, 0), Argb(0, 0, 255), White};
         return colours[y * 2 + x];
     });
     const int quad = sdlkit::LoadPictureFile("quad.png");
@@ -162,12 +162,12 @@ TEST_F(Graphs, StretchedBlitFillsX1ToBeforeX2) {
     const auto screen = Screen();
     for (int y = 18; y < 31; y++) {
         for (int x = 8; x < 17; x++) {
-            uint32_t expected = kBlack;
+            uint32_t expected = Black;
             if (x >= 10 && x < 14 && y >= 20 && y < 28) {
                 const int qx = (x - 10) / 2;
                 const int qy = (y - 20) / 4;
                 const uint32_t colours[] = {Argb(255, 0, 0), Argb(0, 255, 0), Argb(0, 0, 255),
-                                            kWhite};
+                                            White};
                 expected = colours[qy * 2 + qx];
             }
             EXPECT_EQ(screen[static_cast<size_t>(y * 640 + x)], expected) << x << "," << y;
@@ -178,24 +178,24 @@ TEST_F(Graphs, StretchedBlitFillsX1ToBeforeX2) {
 TEST_F(Graphs, StretchedBlitKeysBlackAndClips) {
     WriteFourColours("four.png");
     const int four = sdlkit::LoadPictureFile("four.png");
-    const int white = SolidGraph("white.png", 640, 480, kWhite);
+    const int white = SolidGraph("white.png", 640, 480, White);
     sdlkit::BlitGraph(0, 0, white, 0);
     // 4 x 1 onto x -8 .. 8: each source pixel four wide, half of them off screen.
     ASSERT_EQ(sdlkit::BlitGraphStretched(-8, 0, 8, 2, four, 1), 0);
     EXPECT_EQ(Pixel(0, 0), Argb(0, 0, 255));
     EXPECT_EQ(Pixel(3, 1), Argb(0, 0, 255));
-    EXPECT_EQ(Pixel(4, 0), kWhite);  // black keyed out
-    EXPECT_EQ(Pixel(8, 0), kWhite);
-    EXPECT_EQ(Pixel(0, 2), kWhite);
+    EXPECT_EQ(Pixel(4, 0), White);  // black keyed out
+    EXPECT_EQ(Pixel(8, 0), White);
+    EXPECT_EQ(Pixel(0, 2), White);
 }
 
 TEST_F(Graphs, StretchedBlitOntoAnEmptyRangeDrawsNothing) {
-    const int square = SolidGraph("sq.png", 4, 4, kWhite);
+    const int square = SolidGraph("sq.png", 4, 4, White);
     for (const auto& r :
          {std::array{10, 10, 10, 20}, std::array{10, 10, 20, 10}, std::array{20, 20, 10, 30}}) {
         sdlkit::BlitGraphStretched(r[0], r[1], r[2], r[3], square, 0);
     }
-    for (uint32_t p : Screen()) ASSERT_EQ(p, kBlack);
+    for (uint32_t p : Screen()) ASSERT_EQ(p, Black);
 }
 
 TEST_F(Graphs, TileSheetIsCutRowByRowFromTheLeft) {
@@ -212,8 +212,8 @@ TEST_F(Graphs, TileSheetIsCutRowByRowFromTheLeft) {
         ASSERT_EQ(sdlkit::BlitGraph(100, 100, tiles[k], 0), 0);
         EXPECT_EQ(Pixel(100, 100), colour(k)) << "tile " << k;
         EXPECT_EQ(Pixel(101, 102), colour(k)) << "tile " << k;
-        EXPECT_EQ(Pixel(102, 100), kBlack) << "tile " << k << " is 2 wide";
-        EXPECT_EQ(Pixel(100, 103), kBlack) << "tile " << k << " is 3 high";
+        EXPECT_EQ(Pixel(102, 100), Black) << "tile " << k << " is 2 wide";
+        EXPECT_EQ(Pixel(100, 103), Black) << "tile " << k << " is 3 high";
     }
     for (int a = 0; a < 5; a++) {
         for (int b = a + 1; b < 5; b++) EXPECT_NE(tiles[a], tiles[b]);
@@ -221,7 +221,7 @@ TEST_F(Graphs, TileSheetIsCutRowByRowFromTheLeft) {
 }
 
 TEST_F(Graphs, FailedTileSheetLeavesTheHandlesUntouched) {
-    WriteSolid("small.png", 5, 16, kWhite);
+    WriteSolid("small.png", 5, 16, White);
     WriteBytes("empty.png", "");
     WriteBytes("junk.png", "this is not a picture at all, just some bytes");
     struct Case {
@@ -300,9 +300,9 @@ TEST_F(Graphs, LoadingAFileAgainGivesANewHandleToTheSamePicture) {
 }
 
 TEST_F(Graphs, HandlesThatNameNoGraphDoNothing) {
-    const int white = SolidGraph("white.png", 640, 480, kWhite);
+    const int white = SolidGraph("white.png", 640, 480, White);
     int tiles[1] = {};
-    WriteSolid("sheet.png", 2, 2, kWhite);
+    WriteSolid("sheet.png", 2, 2, White);
     ASSERT_EQ(sdlkit::LoadTileSheet("sheet.png", 1, 1, 1, 2, 2, tiles), 0);
     const int never = std::max(white, tiles[0]) + 1000;
     for (int handle : {0, -1, never, -2, 0x01000000}) {
@@ -310,7 +310,7 @@ TEST_F(Graphs, HandlesThatNameNoGraphDoNothing) {
         EXPECT_EQ(sdlkit::BlitGraph(0, 0, handle, 1), -1) << handle;
         EXPECT_EQ(sdlkit::BlitGraphStretched(0, 0, 640, 480, handle, 0), -1) << handle;
     }
-    for (uint32_t p : Screen()) ASSERT_EQ(p, kBlack);
+    for (uint32_t p : Screen()) ASSERT_EQ(p, Black);
 }
 
 TEST_F(Graphs, DeletedGraphNamesNothingAndOthersOfTheSamePictureStay) {
@@ -320,7 +320,7 @@ TEST_F(Graphs, DeletedGraphNamesNothingAndOthersOfTheSamePictureStay) {
     ASSERT_EQ(sdlkit::DeleteGraph(first), 0);
     EXPECT_EQ(sdlkit::BlitGraph(0, 0, first, 0), -1);
     EXPECT_EQ(sdlkit::DeleteGraph(first), -1) << "a second delete does nothing";
-    EXPECT_EQ(Pixel(0, 0), kBlack);
+    EXPECT_EQ(Pixel(0, 0), Black);
     EXPECT_EQ(sdlkit::BlitGraph(0, 0, second, 0), 0);
     EXPECT_EQ(Pixel(0, 0), Argb(50, 60, 70));
     ASSERT_EQ(sdlkit::DeleteGraph(second), 0);
@@ -349,10 +349,10 @@ TEST_F(Graphs, ReplacingABackgroundManyTimesKeepsDrawing) {
 }
 
 TEST_F(Graphs, EraseFillsTheScreenBlack) {
-    const int white = SolidGraph("white.png", 640, 480, kWhite);
+    const int white = SolidGraph("white.png", 640, 480, White);
     sdlkit::BlitGraph(0, 0, white, 0);
     ASSERT_EQ(sdlkit::EraseDrawScreen(), 0);
-    for (uint32_t p : Screen()) ASSERT_EQ(p, kBlack);
+    for (uint32_t p : Screen()) ASSERT_EQ(p, Black);
 }
 
 }  // namespace

@@ -17,13 +17,6 @@ namespace {
 
 using namespace hostile;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 class HostileFiles : public KitTest {
   protected:
     sdlkit::Options KitOptions() override {

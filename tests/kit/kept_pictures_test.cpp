@@ -16,7 +16,7 @@ class KeptPictures : public KitTest {
     // A full-screen picture: white with a black square at (100, 100)-(109, 109).
     void WriteScreenWithHole(const std::string& name) {
         WritePicture(name, 640, 480, [](int x, int y) {
-            return x >= 100 && x < 110 && y >= 100 && y < 110 ? kBlack : kWhite;
+            return x >= 100 && x < 110 && y >= 100 && y < 110 ? Black : White;
         });
     }
 
@@ -38,8 +38,8 @@ TEST_F(KeptPictures, KeyedScreenOverDrawingShowsTheDrawingThroughItsBlack) {
     sdlkit::BlitGraph(102, 102, red, 0);  // drawn after the erase, under the picture
     sdlkit::BlitGraph(0, 0, hole, 1);
     EXPECT_EQ(Pixel(103, 103), Argb(255, 0, 0));
-    EXPECT_EQ(Pixel(100, 100), kBlack);
-    EXPECT_EQ(Pixel(0, 0), kWhite);
+    EXPECT_EQ(Pixel(100, 100), Black);
+    EXPECT_EQ(Pixel(0, 0), White);
 
     // Over a bare erased screen the black shows black, shaded or not.
     sdlkit::PresentBackScreen();
@@ -47,7 +47,7 @@ TEST_F(KeptPictures, KeyedScreenOverDrawingShowsTheDrawingThroughItsBlack) {
     sdlkit::SetDrawShade(128, 128, 128);
     sdlkit::BlitGraph(0, 0, hole, 1);
     sdlkit::SetDrawShade(255, 255, 255);
-    EXPECT_EQ(Pixel(103, 103), kBlack);
+    EXPECT_EQ(Pixel(103, 103), Black);
     EXPECT_EQ(Pixel(0, 0), Argb(128, 128, 128));
 }
 
@@ -86,7 +86,7 @@ TEST_F(KeptPictures, PicturesReadAheadAreTheFilesAsTheyStandWhenLoaded) {
 }
 
 TEST_F(KeptPictures, PictureThatCannotBeReadBesideAScreenPictureStillFailsAndIsLogged) {
-    WriteSolid("screen.png", 640, 480, kWhite);
+    WriteSolid("screen.png", 640, 480, White);
     WriteBytes("junk.jpg", std::string(300, '\x5a'));
     ASSERT_GT(sdlkit::LoadPictureFile("screen.png"), 0);
     EXPECT_EQ(sdlkit::LoadPictureFile("junk.jpg"), -1);

@@ -22,8 +22,8 @@
 
 namespace kittest {
 
-inline constexpr uint32_t kBlack = 0xFF000000u;
-inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
+inline constexpr uint32_t Black = 0xFF000000u;
+inline constexpr uint32_t White = 0xFFFFFFFFu;
 
 inline uint32_t Argb(int r, int g, int b, int a = 255) {
     return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
@@ -54,6 +54,14 @@ inline void WritePicture(const std::string& path, int w, int h,
 
 inline void WriteSolid(const std::string& path, int w, int h, uint32_t color) {
     WritePicture(path, w, h, [color](int, int) { return color; });
+}
+
+// The whole of a file, as bytes ("" when it cannot be read).
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -14,9 +14,9 @@ int Scaled(int c, int by) {
 }
 
 TEST_F(Shade, FullBeforeTheFirstCall) {
-    const int white = SolidGraph("white.png", 1, 1, kWhite);
+    const int white = SolidGraph("white.png", 1, 1, White);
     sdlkit::BlitGraph(0, 0, white, 0);
-    EXPECT_EQ(Pixel(0, 0), kWhite);
+    EXPECT_EQ(Pixel(0, 0), White);
 }
 
 TEST_F(Shade, ScalesEveryKindOfBlitAndText) {
@@ -40,7 +40,7 @@ TEST_F(Shade, ScalesEveryKindOfBlitAndText) {
     for (int y = 40; y < 56; y++) {
         for (int x = 0; x < 16; x++) {
             const uint32_t p = screen[static_cast<size_t>(y * 640 + x)];
-            if (p == kBlack) continue;
+            if (p == Black) continue;
             lit++;
             EXPECT_EQ(p, expected) << "text";
         }
@@ -49,7 +49,7 @@ TEST_F(Shade, ScalesEveryKindOfBlitAndText) {
 }
 
 TEST_F(Shade, StaysInEffectAcrossFramesUntilTheNextCall) {
-    const int white = SolidGraph("white.png", 1, 1, kWhite);
+    const int white = SolidGraph("white.png", 1, 1, White);
     sdlkit::SetDrawShade(128, 64, 255);
     for (int frame = 0; frame < 3; frame++) {
         sdlkit::EraseDrawScreen();
@@ -61,18 +61,18 @@ TEST_F(Shade, StaysInEffectAcrossFramesUntilTheNextCall) {
     sdlkit::SetDrawShade(255, 255, 255);
     sdlkit::EraseDrawScreen();
     sdlkit::BlitGraph(0, 0, white, 1);
-    EXPECT_EQ(Pixel(0, 0), kWhite);
+    EXPECT_EQ(Pixel(0, 0), White);
 }
 
 TEST_F(Shade, ValuesAreClampedToTheChannelRange) {
-    const int white = SolidGraph("white.png", 1, 1, kWhite);
+    const int white = SolidGraph("white.png", 1, 1, White);
     struct Case {
         int r, g, b;
         uint32_t expected;
     } cases[] = {
         {300, -5, 128, Argb(255, 0, 128)},
         {-1000, 256, 1000, Argb(0, 255, 255)},
-        {0, 0, 0, kBlack},
+        {0, 0, 0, Black},
     };
     for (const Case& c : cases) {
         sdlkit::SetDrawShade(c.r, c.g, c.b);
@@ -84,13 +84,13 @@ TEST_F(Shade, ValuesAreClampedToTheChannelRange) {
 
 TEST_F(Shade, DarkenedPictureStillCoversWhatIsUnderIt) {
     // The shade scales colour, it does not make a transparent blit see-through.
-    const int white = SolidGraph("white.png", 2, 1, kWhite);
+    const int white = SolidGraph("white.png", 2, 1, White);
     const int grey = SolidGraph("grey.png", 1, 1, Argb(100, 100, 100));
     sdlkit::BlitGraph(0, 0, white, 0);
     sdlkit::SetDrawShade(0, 0, 0);
     sdlkit::BlitGraph(0, 0, grey, 1);
-    EXPECT_EQ(Pixel(0, 0), kBlack);
-    EXPECT_EQ(Pixel(1, 0), kWhite);
+    EXPECT_EQ(Pixel(0, 0), Black);
+    EXPECT_EQ(Pixel(1, 0), White);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace kittest {
 namespace {
 
 // Every text the game draws, and the digits of the numbers it formats.
-const char* const kGameTexts[] = {
+const char* const GameTexts[] = {
     "NOW LOADING...",              // loading screen
     "ＰＲＥＳＳ　ＡＮＹ　ＫＥＹ",  // title and credits prompt
     "ＨＥＲＣＵＬＥ　ＭＯＤＥ！",  // title modes
@@ -107,7 +107,7 @@ Box LitBox(const std::vector<uint32_t>& screen) {
     Box box;
     for (int y = 0; y < 480; y++) {
         for (int x = 0; x < 640; x++) {
-            if (screen[static_cast<size_t>(y * 640 + x)] == kBlack) continue;
+            if (screen[static_cast<size_t>(y * 640 + x)] == Black) continue;
             box.lit++;
             box.left = std::min(box.left, x);
             box.right = std::max(box.right, x);
@@ -123,7 +123,7 @@ class Text : public KitTest {};
 TEST_F(Text, EveryCharacterOfTheGamesTextsHasAGlyphInsideItsCell) {
     const int white = sdlkit::MakeColorCode(255, 255, 255);
     std::set<std::string> seen;
-    for (const char* text : kGameTexts) {
+    for (const char* text : GameTexts) {
         for (const std::string& c : Characters(text)) {
             if (IsSpace(c) || !seen.insert(c).second) continue;
             sdlkit::EraseDrawScreen();
@@ -136,8 +136,8 @@ TEST_F(Text, EveryCharacterOfTheGamesTextsHasAGlyphInsideItsCell) {
             EXPECT_GE(box.top, 200) << c;
             EXPECT_LT(box.bottom, 216) << c;
             for (uint32_t p : screen) {
-                if (p != kBlack) {
-                    ASSERT_EQ(p, kWhite) << c << ": not antialiased, one colour only";
+                if (p != Black) {
+                    ASSERT_EQ(p, White) << c << ": not antialiased, one colour only";
                 }
             }
         }
@@ -148,7 +148,7 @@ TEST_F(Text, EveryCharacterOfTheGamesTextsHasAGlyphInsideItsCell) {
 TEST_F(Text, EachCharacterTakesEightPixelsPerCodePageByte) {
     // A whole text looks exactly like its characters drawn one by one at those widths.
     const int cyan = sdlkit::MakeColorCode(0, 255, 255);
-    for (const char* text : kGameTexts) {
+    for (const char* text : GameTexts) {
         sdlkit::EraseDrawScreen();
         sdlkit::DrawFontText(4, 300, text, cyan, 0);
         const auto whole = Screen();
@@ -202,7 +202,7 @@ TEST_F(Text, EachTextKeepsItsOwnColour) {
     for (int y = 0; y < 60; y++) {
         for (int x = 0; x < 24; x++) {
             const uint32_t p = screen[static_cast<size_t>(y * 640 + x)];
-            if (p == kBlack) continue;
+            if (p == Black) continue;
             ASSERT_LT(y, 36) << "black text draws black";
             (y < 16 ? top : middle).insert(p);
         }

@@ -53,7 +53,7 @@ TEST_F(Lifecycle, WithoutADisplayStartUpFailsAndSaysWhy) {
 }
 
 TEST_F(Lifecycle, BeforeStartUpEveryOperationDoesNothing) {
-    WriteSolid("p.png", 2, 2, kWhite);
+    WriteSolid("p.png", 2, 2, White);
     int tiles[1] = {5};
     std::vector<uint32_t> pixels;
     EXPECT_EQ(sdlkit::LoadPictureFile("p.png"), -1);
@@ -134,13 +134,13 @@ TEST_F(Window, NoKeyOrButtonReadsAsHeldWhenNothingIsPressed) {
 }
 
 TEST_F(Window, FrontScreenDrawingLeavesTheBackScreenAlone) {
-    const int white = SolidGraph("white.png", 4, 4, kWhite);
+    const int white = SolidGraph("white.png", 4, 4, White);
     EXPECT_EQ(sdlkit::SelectDrawScreen(FrontScreen), 0);
     EXPECT_EQ(sdlkit::BlitGraph(0, 0, white, 0), 0);
-    EXPECT_EQ(Pixel(0, 0), kBlack);
+    EXPECT_EQ(Pixel(0, 0), Black);
     EXPECT_EQ(sdlkit::SelectDrawScreen(BackScreen), 0);
     EXPECT_EQ(sdlkit::BlitGraph(10, 0, white, 0), 0);
-    EXPECT_EQ(Pixel(10, 0), kWhite);
+    EXPECT_EQ(Pixel(10, 0), White);
     EXPECT_EQ(sdlkit::SelectDrawScreen(0), -1);
     EXPECT_EQ(sdlkit::SelectDrawScreen(-3), -1);
 }
@@ -199,7 +199,7 @@ TEST_F(Window, BackScreenIsSavedAsAPng) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0);
     const auto* pixels = static_cast<const uint32_t*>(argb->pixels);
     EXPECT_EQ(pixels[479 * argb->pitch / 4 + 639], Argb(12, 34, 56));
-    EXPECT_EQ(pixels[0], kBlack);
+    EXPECT_EQ(pixels[0], Black);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(shot);
 }

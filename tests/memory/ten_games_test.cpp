@@ -38,13 +38,13 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-constexpr int kGames = 10;
-constexpr long long kKiB = 1024;
+constexpr int Games = 10;
+constexpr long long KiB = 1024;
 // Bytes a game may add for good: a few handle records of the kits (handles are never
 // reused, so that a stale one names nothing), a line of the kit's log.
-constexpr long long kHeapMargin = 128 * kKiB;
+constexpr long long HeapMargin = 128 * KiB;
 // The resident size also moves with the allocator's free lists and the mixer's buffers.
-constexpr long long kResidentMargin = 1024 * kKiB;
+constexpr long long ResidentMargin = 1024 * KiB;
 
 struct Sample {
     long long heap;      // bytes allocated and not freed
@@ -57,7 +57,7 @@ long long StatusField(const char* name) {
     std::string line;
     const std::string prefix = std::string(name) + ":";
     while (std::getline(in, line)) {
-        if (line.rfind(prefix, 0) == 0) return std::atoll(line.c_str() + prefix.size()) * kKiB;
+        if (line.rfind(prefix, 0) == 0) return std::atoll(line.c_str() + prefix.size()) * KiB;
     }
     return -1;
 }
@@ -100,17 +100,17 @@ TEST(TenGames, MemoryInUseStaysFlatAfterTheFirstGame) {
     };
     const replay::Result result = replay::Run(options);
     ASSERT_EQ(result.exitCode, 0) << result.error;
-    ASSERT_EQ(ends.size(), static_cast<size_t>(kGames)) << "games played to the credits";
+    ASSERT_EQ(ends.size(), static_cast<size_t>(Games)) << "games played to the credits";
 
     for (size_t i = 0; i < ends.size(); i++) {
         std::printf("after game %2zu: heap %8lld KiB, resident %8lld KiB, peak %8lld KiB\n", i + 1,
-                    ends[i].heap / kKiB, ends[i].resident / kKiB, ends[i].peak / kKiB);
+                    ends[i].heap / KiB, ends[i].resident / KiB, ends[i].peak / KiB);
     }
     const Sample& second = ends[1];
     const Sample& last = ends.back();
-    EXPECT_LE(last.heap - second.heap, kHeapMargin);
-    EXPECT_LE(last.resident - second.resident, kResidentMargin);
-    EXPECT_LE(last.peak - second.peak, kResidentMargin);
+    EXPECT_LE(last.heap - second.heap, HeapMargin);
+    EXPECT_LE(last.resident - second.resident, ResidentMargin);
+    EXPECT_LE(last.peak - second.peak, ResidentMargin);
 }
 
 }  // namespace

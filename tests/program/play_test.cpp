@@ -14,11 +14,11 @@
 namespace programtest {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr int kShipY = 430;
-constexpr int kShipStartX = 240;
-constexpr int kFieldWidth = 480;  // the heads-up display stands right of it
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+constexpr int ShipY = 430;
+constexpr int ShipStartX = 240;
+constexpr int FieldWidth = 480;  // the heads-up display stands right of it
 
 struct Rgb {
     int width = 0;
@@ -74,8 +74,8 @@ class Play : public ProgramTest {
     // The game's window as it shows now (import hangs on a window gone: X() times out).
     Rgb Screenshot() {
         Rgb shot;
-        shot.width = kWidth;
-        shot.height = kHeight;
+        shot.width = ScreenWidth;
+        shot.height = ScreenHeight;
         shot.bytes = X("import -window " + std::to_string(window_) + " -depth 8 rgb:-");
         return shot;
     }
@@ -94,15 +94,15 @@ class Play : public ProgramTest {
 
     // The ship's x on the bottom line, or -1 when it does not show there at full shade.
     int ShipX(const Rgb& screen) const {
-        for (int x = 0; x + ship_.width <= kFieldWidth; x++) {
-            if (ShowsAt(screen, ship_, x, kShipY)) return x;
+        for (int x = 0; x + ship_.width <= FieldWidth; x++) {
+            if (ShowsAt(screen, ship_, x, ShipY)) return x;
         }
         return -1;
     }
 
     bool ShowsAShot(const Rgb& screen) const {
-        for (int y = 0; y + shot_.height <= kShipY; y++) {
-            for (int x = 0; x + shot_.width <= kFieldWidth; x++) {
+        for (int y = 0; y + shot_.height <= ShipY; y++) {
+            for (int x = 0; x + shot_.width <= FieldWidth; x++) {
                 if (ShowsAt(screen, shot_, x, y)) return true;
             }
         }
@@ -112,8 +112,8 @@ class Play : public ProgramTest {
     // "ＰＡＵＳＥ" is the only pure cyan of the play screen.
     static int CyanPixels(const Rgb& screen) {
         int cyan = 0;
-        for (int y = 440; y < kHeight; y++) {
-            for (int x = 0; x < kFieldWidth; x++) cyan += screen.At(x, y) == 0x00FFFFu ? 1 : 0;
+        for (int y = 440; y < ScreenHeight; y++) {
+            for (int x = 0; x < FieldWidth; x++) cyan += screen.At(x, y) == 0x00FFFFu ? 1 : 0;
         }
         return cyan;
     }
@@ -136,7 +136,7 @@ class Play : public ProgramTest {
         });
         EXPECT_TRUE(title.has_value()) << "no title\n" << Log();
         PressKey("space");
-        const auto ready = WaitFor([&](const Rgb& s) { return ShipX(s) == kShipStartX; });
+        const auto ready = WaitFor([&](const Rgb& s) { return ShipX(s) == ShipStartX; });
         EXPECT_TRUE(ready.has_value()) << "no ship at the start of stage 1\n" << Log();
         return game;
     }
@@ -155,8 +155,8 @@ class Play : public ProgramTest {
 // with its prompt on is the golden frame.
 TEST_F(Play, TheTitleInTheWindowIsTheGoldenFrame) {
     Rgb golden;
-    golden.width = kWidth;
-    golden.height = kHeight;
+    golden.width = ScreenWidth;
+    golden.height = ScreenHeight;
     golden.bytes = Output("timeout 10 convert '" + std::string(CORVESSA_SOURCE_DIR) +
                           "/tests/golden/title.png' -depth 8 rgb:- 2>/dev/null");
     ASSERT_TRUE(golden.Valid());
@@ -176,7 +176,7 @@ TEST_F(Play, LeftMovesTheShipAndZFires) {
     Key("z", true);
     const auto moved = WaitFor([&](const Rgb& s) {
         const int x = ShipX(s);
-        return x >= 0 && x < kShipStartX;
+        return x >= 0 && x < ShipStartX;
     });
     EXPECT_TRUE(moved.has_value()) << "the ship did not move left";
     EXPECT_TRUE(WaitFor([&](const Rgb& s) { return ShowsAShot(s); }).has_value())
@@ -208,7 +208,7 @@ TEST_F(Play, APausesAndResumes) {
     Key("Left", true);
     ASSERT_TRUE(WaitFor([&](const Rgb& s) {
                     const int x = ShipX(s);
-                    return x >= 0 && x < kShipStartX;
+                    return x >= 0 && x < ShipStartX;
                 }).has_value());
     Key("Left", false);
 
@@ -250,7 +250,7 @@ TEST_F(Play, WithoutASoundDeviceRunsSilent) {
     Key("z", true);
     EXPECT_TRUE(WaitFor([&](const Rgb& s) {
                     const int x = ShipX(s);
-                    return x >= 0 && x < kShipStartX && ShowsAShot(s);
+                    return x >= 0 && x < ShipStartX && ShowsAShot(s);
                 }).has_value())
         << "no play without sound";
     Key("z", false);

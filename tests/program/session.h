@@ -141,8 +141,8 @@ struct XApi {
     }
 };
 
-inline constexpr int kDamageReportNonEmpty = 3;
-inline constexpr int kDamageNotify = 0;
+inline constexpr int DamageReportNonEmpty = 3;
+inline constexpr int DamageNotify = 0;
 
 // One test's X server, and the game programs started on it.
 class ProgramTest : public ::testing::Test {
@@ -254,7 +254,7 @@ class ProgramTest : public ::testing::Test {
         int eventBase = 0;
         int errorBase = 0;
         if (!api_.DamageQueryExtension(x_, &eventBase, &errorBase)) return -1;
-        const XID damage = api_.DamageCreate(x_, window, kDamageReportNonEmpty);
+        const XID damage = api_.DamageCreate(x_, window, DamageReportNonEmpty);
         api_.DamageSubtract(x_, damage, None, None);
         api_.Sync(x_, False);
         while (api_.Pending(x_) > 0) {  // what came before the count began
@@ -269,7 +269,7 @@ class ProgramTest : public ::testing::Test {
             while (api_.Pending(x_) > 0) {
                 XEvent event;
                 api_.NextEvent(x_, &event);
-                if (event.type == eventBase + kDamageNotify) {
+                if (event.type == eventBase + DamageNotify) {
                     frames++;
                     api_.DamageSubtract(x_, damage, None, None);
                     api_.Flush(x_);
