@@ -1,6 +1,8 @@
 // The pictures decoded for graphs: a picture whose last graph is deleted is kept decoded
 // for a while (the few freed last), so that the game's next change back to it costs no
 // decoding: a full-screen picture takes longer to decode than a frame lasts.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -36,7 +38,13 @@ int LoadPicture(const char* caller, const char* fileName) {
     const std::string path = fileName;
     const FileStamp stamp = StampOf(path);
     if (!stamp.exists) {
-        detail::Log("%s: no file %s", caller, fileName);
+        // A FIFO or a device in the picture's place is never opened, and said to be what it is.
+        struct stat info {};
+        if (stat(fileName, &info) == 0) {
+            detail::Log("%s: %s is not a regular file", caller, fileName);
+        } else {
+            detail::Log("%s: no file %s", caller, fileName);
+        }
         return -1;
     }
     const FileStamp alphaStamp = StampOf(AlphaFileName(path));

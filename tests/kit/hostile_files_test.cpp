@@ -118,10 +118,11 @@ TEST_F(HostileFiles, OnlyARegularFileOfASoundsSizeIsRead) {
         ExpectRefused(name, "not a regular file");
     }
     ExpectRefused("huge.wav", "1073741824 bytes, more than the 67108864 such a file may hold");
-    // A picture likewise: the FIFO is no file to load at all.
+    // A picture likewise: the FIFO is never opened.
     ASSERT_EQ(mkfifo("fifo.png", 0600), 0);
     EXPECT_EQ(sdlkit::LoadPictureFile("fifo.png"), -1);
-    EXPECT_NE(Log().find("LoadPictureFile: no file fifo.png"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("LoadPictureFile: fifo.png is not a regular file"), std::string::npos)
+        << Log();
     WriteBytes("huge.png", std::string(5 << 20, '\0'));
     ExpectRefused("huge.png", "5242880 bytes, more than the 2097152", false);
 }
