@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "kit/sdl/sdl_kit.h"
 
@@ -24,6 +26,26 @@ inline uint32_t LittleEndian(const uint8_t* p, int bytes) {
 inline uint32_t* Row(SDL_Surface* surface, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
 }
+
+// Reads a file at offsets that mostly go forward, a block at a time: the loaders walk a
+// file's structure before a decoder sees it, and an hour of MP3 has a hundred thousand
+// frames to look at.
+struct BlockReader {
+    SDL_RWops* file;
+    std::vector<uint8_t> block = std::vector<uint8_t>(1 << 16);
+    Sint64 start = 0;
+    size_t have = 0;
+    bool Read(Sint64 at, uint8_t* to, size_t bytes) {
+        if (at < start || at + static_cast<Sint64>(bytes) > start + static_cast<Sint64>(have)) {
+            if (SDL_RWseek(file, at, RW_SEEK_SET) != at) return false;
+            start = at;
+            have = SDL_RWread(file, block.data(), 1, block.size());
+            if (have < bytes) return false;
+        }
+        std::memcpy(to, block.data() + (at - start), bytes);
+        return true;
+    }
+};
 
 // log.cpp: "AppLog.txt" in the working directory.
 void OpenLog(bool empty);

@@ -1,7 +1,6 @@
 // Reading picture files: only the game's formats, and each file checked before the image
 // library decodes it, since a few broken bytes can make a decoder run for half a minute or
 // fill gigabytes.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -118,57 +117,35 @@ bool TooLarge(long long width, long long height) {
     return false;
 }
 
-// Reads a file byte by byte, a block at a time.
-struct ByteReader {
-    SDL_RWops* file;
-    uint8_t block[16384];
-    size_t have = 0;
-    size_t at = 0;
-    bool Next(uint8_t& byte) {
-        if (at == have) {
-            have = SDL_RWread(file, block, 1, sizeof block);
-            at = 0;
-            if (have == 0) return false;
-        }
-        byte = block[at++];
-        return true;
-    }
-    bool Skip(size_t bytes) {
-        while (bytes > 0) {
-            if (at == have) {
-                have = SDL_RWread(file, block, 1, sizeof block);
-                at = 0;
-                if (have == 0) return false;
-            }
-            const size_t step = std::min(bytes, have - at);
-            at += step;
-            bytes -= step;
-        }
-        return true;
-    }
-};
-
 // The scans of a JPEG file, counted to its end (or to where its segments stop making
 // sense, where the decoder stops too): between a scan's header and the next marker lies
 // its coded data, in which a 0xFF byte is followed by a zero or a restart marker.
 int JpegScans(SDL_RWops* file) {
     const Sint64 start = SDL_RWtell(file);
-    ByteReader reader{file};
+    const Sint64 size = SDL_RWsize(file);
+    detail::BlockReader reader{file};
+    Sint64 at = start;
+    auto next = [&reader, &at](uint8_t& byte) {
+        if (!reader.Read(at, &byte, 1)) return false;
+        at++;
+        return true;
+    };
     int scans = 0;
     uint8_t byte = 0;
-    while (reader.Next(byte)) {
+    while (next(byte)) {
         if (byte != 0xFF) continue;
         uint8_t marker = 0xFF;
-        while (marker == 0xFF && reader.Next(marker)) {
+        while (marker == 0xFF && next(marker)) {
         }
         if (marker == 0xFF) break;  // the end of the file
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
         if (marker == 0xD9) break;  // the end of the picture
         // Every other segment has its length: passed over whole.
         uint8_t length[2];
-        if (!reader.Next(length[0]) || !reader.Next(length[1])) break;
-        const size_t bytes = static_cast<size_t>(length[0]) << 8 | length[1];
-        if (bytes < 2 || !reader.Skip(bytes - 2)) break;
+        if (!next(length[0]) || !next(length[1])) break;
+        const Sint64 bytes = static_cast<Sint64>(length[0]) << 8 | length[1];
+        if (bytes < 2 || at + bytes - 2 > size) break;
+        at += bytes - 2;
         if (marker == 0xDA) scans++;  // its coded data follows, passed over byte by byte
     }
     SDL_RWseek(file, start, RW_SEEK_SET);

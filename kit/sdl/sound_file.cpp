@@ -35,25 +35,6 @@ bool ReadAt(SDL_RWops* file, Sint64 at, uint8_t* to, size_t bytes) {
     return SDL_RWseek(file, at, RW_SEEK_SET) == at && SDL_RWread(file, to, 1, bytes) == bytes;
 }
 
-// Reads at offsets that mostly go forward, a block at a time: an MP3 of an hour has a
-// hundred thousand frames to look at.
-struct BlockReader {
-    SDL_RWops* file;
-    std::vector<uint8_t> block = std::vector<uint8_t>(1 << 16);
-    Sint64 start = 0;
-    size_t have = 0;
-    bool Read(Sint64 at, uint8_t* to, size_t bytes) {
-        if (at < start || at + static_cast<Sint64>(bytes) > start + static_cast<Sint64>(have)) {
-            if (SDL_RWseek(file, at, RW_SEEK_SET) != at) return false;
-            start = at;
-            have = SDL_RWread(file, block.data(), 1, block.size());
-            if (have < bytes) return false;
-        }
-        std::memcpy(to, block.data() + (at - start), bytes);
-        return true;
-    }
-};
-
 // ---- WAV ------------------------------------------------------------------------------
 
 struct WavFormat {
@@ -265,11 +246,7 @@ bool ReadMp3Frame(const uint8_t* h, Mp3Frame& frame) {
 // and trusts the lengths they give. The game's music carries none; an ID3v1 tag, 128
 // bytes of fixed fields, is passed over.
 bool CheckMp3(SDL_RWops* file, Sint64 size, SoundFileShape& shape) {
-    uint8_t b[48];
-    if (size >= 8 && ReadAt(file, 0, b, 8) &&
-        (std::memcmp(b, "ID3", 3) == 0 || std::memcmp(b, "APETAGEX", 8) == 0)) {
-        return Fail("an MP3 with a tag before its sound");
-    }
+    uint8_t b[48];  // a tag at the start is no frame, and CheckSoundFile has turned it away
     Sint64 end = size;
     while (end >= 128 && ReadAt(file, end - 128, b, 3) && std::memcmp(b, "TAG", 3) == 0) {
         end -= 128;
