@@ -39,7 +39,7 @@ inline constexpr KeyName KeyNames[] = {
     {"home", KeyHome, ScanHome}, {"esc", KeyEsc, ScanEscape},       {"other", KeyOther, 0},
 };
 
-// The highest frame a script may name.
+// The highest pass a script may name, and so a run's length and a traced range's end.
 inline constexpr long LastFrame = 100000000;
 
 // The bit of a key name, or 0 for a name that is no key.

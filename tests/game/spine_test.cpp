@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -333,10 +334,14 @@ TEST(ReplayDriver, BadScriptNamesItsLine) {
 }
 
 TEST(ReplayDriver, RangesParse) {
-    std::set<int> passes;
+    recordkit::Passes passes;
     ASSERT_TRUE(replay::ParseRanges("1-4,100,200-202", passes));
-    EXPECT_EQ(passes, (std::set<int>{1, 2, 3, 4, 100, 200, 201, 202}));
-    std::set<int> bad;
+    std::set<int> found;
+    for (int pass = 0; pass <= 300; pass++) {
+        if (passes.Contains(pass)) found.insert(pass);
+    }
+    EXPECT_EQ(found, (std::set<int>{1, 2, 3, 4, 100, 200, 201, 202}));
+    recordkit::Passes bad;
     for (const char* text : {"4-1", "x", "1,,2", "3-"})
         EXPECT_FALSE(replay::ParseRanges(text, bad)) << text;
 }

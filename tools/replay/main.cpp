@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "kit/script/key_script.h"
 #include "tools/replay/replay.h"
 
 namespace {
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
         if (arg == "--frames") {
             char* tail = nullptr;
             long n = std::strtol(value.c_str(), &tail, 10);
-            if (*tail != '\0' || n < 0 || n > 100000000) return Usage("bad --frames " + value);
+            if (*tail != '\0' || n < 0 || n > keyscript::LastFrame)
+                return Usage("bad --frames " + value);
             options.frames = static_cast<int>(n);
             haveFrames = true;
         } else if (arg == "--input") {

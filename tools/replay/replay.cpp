@@ -118,19 +118,10 @@ bool ParseRanges(const std::string& text, recordkit::Passes& passes) {
             last = std::strtol(second, &tail, 10);
             if (tail == second) return false;
         }
-        if (*tail != '\0' || first < 0 || last < first || last > 100000000) return false;
+        if (*tail != '\0' || first < 0 || last < first || last > keyscript::LastFrame) return false;
         passes.Add(static_cast<int>(first), static_cast<int>(last));
     }
     passes.Finish();
-    return true;
-}
-
-bool ParseRanges(const std::string& text, std::set<int>& passes) {
-    recordkit::Passes spans;
-    if (!ParseRanges(text, spans)) return false;
-    for (const auto& [first, last] : spans.spans) {
-        for (int pass = first; pass <= last; pass++) passes.insert(pass);
-    }
     return true;
 }
 

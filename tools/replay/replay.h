@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,7 +46,6 @@ Result Run(const Options& options);
 
 // Parses "1-4,100,200-210" into pass numbers; false on a malformed range.
 bool ParseRanges(const std::string& text, recordkit::Passes& passes);
-bool ParseRanges(const std::string& text, std::set<int>& passes);
 
 // ---- Calling game operations directly, for unit tests --------------------------------
 
