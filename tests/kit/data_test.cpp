@@ -330,6 +330,13 @@ double Rms(const std::vector<double>& x, size_t from, size_t count) {
     return std::sqrt(sum / static_cast<double>(count));
 }
 
+// The largest sample, either way from zero.
+double Peak(const std::vector<double>& x) {
+    double peak = 0;
+    for (double v : x) peak = std::max(peak, std::fabs(v));
+    return peak;
+}
+
 TEST_F(Decoded, EffectsAreShortAndAudible) {
     for (const char* name : Effects) {
         std::vector<double> x = Decode(DataPath(name));
@@ -337,8 +344,7 @@ TEST_F(Decoded, EffectsAreShortAndAudible) {
         double seconds = static_cast<double>(x.size() / 2) / 44100.0;
         EXPECT_GT(seconds, 0.05) << name;
         EXPECT_LT(seconds, 4.0) << name;
-        double peak = 0;
-        for (double v : x) peak = std::max(peak, std::fabs(v));
+        const double peak = Peak(x);
         // Set under the music, with room for several at once over it (the mix test).
         EXPECT_GT(peak, 0.1) << name;
         EXPECT_LT(peak, 0.5) << name << " leaves no room in the mix";
@@ -352,8 +358,7 @@ TEST_F(Decoded, EffectsRiseFromSilenceAndSwingAboutZero) {
     for (const char* name : Effects) {
         std::vector<double> x = Decode(DataPath(name));
         ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
-        double peak = 0;
-        for (double v : x) peak = std::max(peak, std::fabs(v));
+        const double peak = Peak(x);
         const size_t firstMs = 44 * 2;  // both channels
         double onset = 0;
         for (size_t i = 0; i < firstMs; ++i) onset = std::max(onset, std::fabs(x[i]));
@@ -430,8 +435,7 @@ TEST_F(Decoded, MusicLeavesHeadroomForTheEffects) {
     for (const char* name : Music) {
         std::vector<double> x = Decode(DataPath(name));
         ASSERT_FALSE(x.empty()) << name << ": " << Mix_GetError();
-        double peak = 0;
-        for (double v : x) peak = std::max(peak, std::fabs(v));
+        const double peak = Peak(x);
         const double rms = Rms(x, 0, x.size());
         EXPECT_LE(Db(peak), -6.0) << name << " peaks too high for the effects over it";
         EXPECT_GE(Db(rms), -20.0) << name << " is too quiet";
