@@ -7,12 +7,22 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace scratch {
+
+// The whole of a file as bytes; "" when it cannot be read.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 // The folder is removed as the test process ends (for folders that outlive a test).
 inline void RemoveAtExit(const std::filesystem::path& folder) {

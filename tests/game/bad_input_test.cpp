@@ -47,7 +47,7 @@ const replay::Result& Reference() {
     static const replay::Result result = [] {
         replay::Options options;
         options.frames = LastPass + 100;
-        options.input = sdlreplay::ReadText(sdlreplay::Script("whole_game.keys"));
+        options.input = scratch::ReadFile(sdlreplay::Script("whole_game.keys"));
         options.state = StatePasses();
         options.root = CORVESSA_SOURCE_DIR;
         return replay::Run(options);
@@ -341,7 +341,7 @@ TEST_F(BadInput, FilesMadeToHurt) {
     ASSERT_EQ(IMG_SaveJPG(s, At("data/title2.jpg").c_str(), 80), 0);
     SDL_FreeSurface(s);
     Write(At("data/title2.jpg"),
-          hostile::ManyScans(sdlreplay::ReadText(At("data/title2.jpg")), 20000));
+          hostile::ManyScans(scratch::ReadFile(At("data/title2.jpg")), 20000));
     PlayWholeGame("SDL_AUDIODRIVER=dummy");
     for (int refused : {0, 2, 4})
         EXPECT_TRUE(loaded_["soundHandles"][refused].is_null()) << refused;

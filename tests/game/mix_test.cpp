@@ -33,13 +33,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double FrameSeconds = 1.0 / 60.0;
 constexpr int FullScale = 32767;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A scratch folder for the disk driver's output and the kit's log, removed however the
 // test ends, and the working directory while the kit runs.
 struct Scratch {
@@ -67,7 +60,7 @@ struct DiskDriver {
     }
     // Interleaved 16-bit stereo samples from one byte offset to another.
     std::vector<int16_t> Samples(size_t from, size_t to) const {
-        const std::string bytes = ReadFile(file);
+        const std::string bytes = scratch::ReadFile(file);
         to = std::min(to, bytes.size()) & ~size_t{3};
         from = std::min(from & ~size_t{3}, to);
         std::vector<int16_t> out((to - from) / 2);
@@ -156,7 +149,8 @@ std::vector<int16_t> RecordScene(const Scene& scene, bool& wasTheScene) {
     Scratch scratch;
     DiskDriver disk(scratch);
     replay::Options options;
-    options.input = ReadFile(std::string(CORVESSA_SOURCE_DIR "/tests/scripts/") + scene.script);
+    options.input =
+        scratch::ReadFile(std::string(CORVESSA_SOURCE_DIR "/tests/scripts/") + scene.script);
     options.root = CORVESSA_SOURCE_DIR;
     options.frames = scene.to;
     options.kit = "sdl";

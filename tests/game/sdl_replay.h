@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch.h"
 #include "tools/replay/replay.h"
 
 namespace sdlreplay {
@@ -37,13 +38,6 @@ struct Run {
     std::string log;  // the kit's AppLog.txt
 };
 
-inline std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs corvessa-replay --kit sdl with the arguments in dir (where the kit writes its log),
 // under a timeout, with the environment assignments in env (as "NAME=value ...").
 inline Run RunSdl(const std::string& dir, const std::string& args, const std::string& env = "",
@@ -59,8 +53,8 @@ inline Run RunSdl(const std::string& dir, const std::string& args, const std::st
     while (std::getline(out, line)) {
         if (!line.empty()) run.lines.push_back(Json::parse(line));
     }
-    run.errors = ReadText(dir + "/errors.txt");
-    run.log = ReadText(dir + "/AppLog.txt");
+    run.errors = scratch::ReadFile(dir + "/errors.txt");
+    run.log = scratch::ReadFile(dir + "/AppLog.txt");
     return run;
 }
 

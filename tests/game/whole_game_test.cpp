@@ -12,16 +12,10 @@
 #include <vector>
 
 #include "game/state.h"
+#include "tests/scratch.h"
 #include "tools/replay/replay.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 const std::string scriptPath = std::string(CORVESSA_SOURCE_DIR) + "/tests/scripts/whole_game.keys";
 
@@ -55,7 +49,7 @@ const std::set<std::pair<int, int>> transitions = {
 
 std::vector<Pass> PlayWholeGame(replay::Options options) {
     std::vector<Pass> passes;
-    options.input = ReadFile(scriptPath);
+    options.input = scratch::ReadFile(scriptPath);
     options.root = CORVESSA_SOURCE_DIR;
     options.frames = 20000;
     options.afterPass = [&passes](int) {
@@ -97,7 +91,7 @@ TEST(WholeGame, PassesThroughTheScreensInTheirOrder) {
 TEST(WholeGame, SameRunSameTrace) {
     // Two runs in one process, traced and dumped at the same passes, match line for line.
     replay::Options options;
-    options.input = ReadFile(scriptPath);
+    options.input = scratch::ReadFile(scriptPath);
     options.root = CORVESSA_SOURCE_DIR;
     options.frames = 20000;
     options.trace = "1-300,1070-1080,2500-2520,3600-3720,7700-7739";

@@ -49,7 +49,7 @@ TEST_F(BadFiles, ASoundFileOfNoKnownFormatIsLeftClosed) {
 // own reader instead, which turns it away.
 TEST_F(BadFiles, AWavOfNoChannelsIsTurnedAwayWithoutACrash) {
     WriteWav("tone.wav", Tone(0.5));
-    const std::string wav = ReadBytes("tone.wav");
+    const std::string wav = scratch::ReadFile("tone.wav");
     for (const char* name : {"none.wav", "none-named.mp3", "256.wav"}) {
         std::string bad = wav;
         bad[22] = 0;
@@ -100,7 +100,7 @@ TEST_F(BadFiles, APictureOfMoreThan4096PixelsASideIsRefused) {
     WriteSolid("tall.png", 4, 4097, Argb(200, 100, 50));
     // Each of the game's formats, its header claiming 40000 x 40000 on a 4 x 4 picture.
     WriteSolid("claims.png", 4, 4, Argb(200, 100, 50));
-    std::string png = ReadBytes("claims.png");
+    std::string png = scratch::ReadFile("claims.png");
     PutBigEndian(png, 16, 40000, 4);
     PutBigEndian(png, 20, 40000, 4);
     WriteBytes("claims.png", png);
@@ -108,11 +108,11 @@ TEST_F(BadFiles, APictureOfMoreThan4096PixelsASideIsRefused) {
     ASSERT_EQ(SDL_SaveBMP(s, "claims.bmp"), 0);
     ASSERT_EQ(IMG_SaveJPG(s, "claims.jpg", 90), 0);
     SDL_FreeSurface(s);
-    std::string bmp = ReadBytes("claims.bmp");
+    std::string bmp = scratch::ReadFile("claims.bmp");
     PutLittleEndian(bmp, 18, 40000);
     PutLittleEndian(bmp, 22, 40000);
     WriteBytes("claims.bmp", bmp);
-    std::string jpg = ReadBytes("claims.jpg");
+    std::string jpg = scratch::ReadFile("claims.jpg");
     const size_t frame = jpg.find("\xff\xc0");
     ASSERT_NE(frame, std::string::npos);
     PutBigEndian(jpg, frame + 5, 40000, 2);
@@ -152,7 +152,7 @@ TEST_F(BadFiles, APictureOfMoreThan4096PixelsASideIsRefused) {
 // end and inflate its stale buffer for as long as the claim runs (half a minute for 2 GB).
 TEST_F(BadFiles, APngWhoseChunksRunPastTheEndIsRefusedBeforeItIsDecoded) {
     WriteSolid("whole.png", 4, 4, Argb(1, 2, 3));
-    std::string png = ReadBytes("whole.png");
+    std::string png = scratch::ReadFile("whole.png");
     const size_t data = png.find("IDAT");
     ASSERT_NE(data, std::string::npos);
     std::string claims = png;

@@ -89,7 +89,7 @@ TEST_F(HostileFiles, WavChunksTheMixerReadsMustLieInsideTheFile) {
         WriteBytes(c.name, c.bytes);
         ExpectRefused(c.name, c.why);
     }
-    EXPECT_EQ(ReadBytes("sampler-loops.wav").size(), 90u);
+    EXPECT_EQ(scratch::ReadFile("sampler-loops.wav").size(), 90u);
 }
 
 // Chunks beyond the format and the samples, as other tools write them, are passed over.
@@ -167,7 +167,7 @@ TEST_F(HostileFiles, APictureDecodesInAFewFrames) {
     SDL_FillRect(s, nullptr, Argb(90, 90, 90));
     ASSERT_EQ(IMG_SaveJPG(s, "square.jpg", 80), 0);
     SDL_FreeSurface(s);
-    const std::string baseline = ReadBytes("square.jpg");
+    const std::string baseline = scratch::ReadFile("square.jpg");
     WriteBytes("scans.jpg", ManyScans(baseline, 20000));
     WriteBytes("ten-scans.jpg", ManyScans(baseline, 9));
     WriteSolid("wide.png", 1025, 1024, Argb(1, 2, 3));
@@ -176,7 +176,7 @@ TEST_F(HostileFiles, APictureDecodesInAFewFrames) {
     // Compressed text, which the decoder inflates whole though no picture shows it (500
     // chunks of 7 KB each took 17 s), and more chunks than a picture needs.
     WriteSolid("plain.png", 16, 16, Argb(1, 2, 3));
-    const std::string png = ReadBytes("plain.png");
+    const std::string png = scratch::ReadFile("plain.png");
     auto withChunks = [&png](const std::string& chunk, int count) {
         std::string out = png.substr(0, 33);  // the signature and the header chunk
         for (int i = 0; i < count; i++) out += chunk;

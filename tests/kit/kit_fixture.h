@@ -56,14 +56,6 @@ inline void WriteSolid(const std::string& path, int w, int h, uint32_t color) {
     WritePicture(path, w, h, [color](int, int) { return color; });
 }
 
-// The whole of a file, as bytes ("" when it cannot be read).
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;

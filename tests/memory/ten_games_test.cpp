@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/state.h"
+#include "tests/scratch.h"
 #include "tools/replay/replay.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -75,16 +76,9 @@ Sample Measure() {
     return s;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(TenGames, MemoryInUseStaysFlatAfterTheFirstGame) {
     replay::Options options;
-    options.input = ReadFile(CORVESSA_SOURCE_DIR "/tests/scripts/ten_games.keys");
+    options.input = scratch::ReadFile(CORVESSA_SOURCE_DIR "/tests/scripts/ten_games.keys");
     ASSERT_FALSE(options.input.empty());
     options.frames = 100000;
     options.root = CORVESSA_SOURCE_DIR;

@@ -12,19 +12,13 @@
 #include <string>
 
 #include "../kit/hostile_files.h"
+#include "../scratch.h"
 #include "session.h"
 
 namespace programtest {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -77,7 +71,7 @@ TEST_F(Hostile, FilesMadeToHurtAreRefusedAndTheGamePlaysOn) {
     // One scan of the title repeated 20,000 times froze its load.
     const std::string base = dir_.string() + "/base.jpg";
     Output("timeout 20 convert -size 1024x1024 xc:gray60 -quality 80 '" + base + "'");
-    const std::string scans = hostile::ManyScans(ReadFile(base), 20000);
+    const std::string scans = hostile::ManyScans(scratch::ReadFile(base), 20000);
     ASSERT_FALSE(scans.empty()) << "convert made no baseline JPEG";
     WriteFile(work_ + "/data/title2.jpg", scans);
 
@@ -92,7 +86,7 @@ TEST_F(Hostile, FilesMadeToHurtAreRefusedAndTheGamePlaysOn) {
     ExpectRunningThenQuit(game, window, "while the ship fires");
     X("xdotool keyup z");
 
-    const std::string errors = ReadFile(work_ + "/errors.txt");
+    const std::string errors = scratch::ReadFile(work_ + "/errors.txt");
     for (const char* refused :
          {"LoadSoundFile: cannot read data/se/hit62.wav (a WAV sampler chunk claiming",
           "LoadSoundFile: cannot read data/se/tama1.wav (a WAV of 1 Hz",
@@ -113,12 +107,13 @@ TEST_F(Hostile, AFifoInPlaceOfTheLogIsLeftAlone) {
     ASSERT_EQ(mkfifo((work_ + "/AppLog.txt").c_str(), 0600), 0);
     const pid_t game = StartTalkingGame(work_);
     const Window window = WaitForWindow();
-    ASSERT_NE(window, 0u) << ReadFile(work_ + "/errors.txt");
+    ASSERT_NE(window, 0u) << scratch::ReadFile(work_ + "/errors.txt");
     ExpectRunningThenQuit(game, window, "with a FIFO for its log");
     struct stat info {};
     ASSERT_EQ(lstat((work_ + "/AppLog.txt").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    EXPECT_NE(ReadFile(work_ + "/errors.txt").find("corvessa: kit shut down"), std::string::npos);
+    EXPECT_NE(scratch::ReadFile(work_ + "/errors.txt").find("corvessa: kit shut down"),
+              std::string::npos);
 }
 
 // Started away from its data, the game says where it looked, first thing.
@@ -129,7 +124,7 @@ TEST_F(Hostile, WithoutItsDataFolderTheGameSaysWhereItLooked) {
     const Window window = WaitForWindow();
     ASSERT_NE(window, 0u);
     ExpectRunningThenQuit(game, window, "without data");
-    const std::string errors = ReadFile(elsewhere + "/errors.txt");
+    const std::string errors = scratch::ReadFile(elsewhere + "/errors.txt");
     EXPECT_EQ(errors.rfind("corvessa: no data folder in " + elsewhere + ": ", 0), 0u) << errors;
     EXPECT_NE(errors.find("corvessa: LoadTileSheet: no file data/missile.png"), std::string::npos);
 }
